@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/errors.h"
+
+// A failure answer of the service (or one the program words itself, with status 0).
+// Its text form is the message alone.
+class ApiError : public UserFacingError {
+public:
+    ApiError(int status, QString code, QString message)
+        : UserFacingError(message), status(status), code(std::move(code)) {}
+
+    int status;
+    QString code;
+};

@@ -1,0 +1,51 @@
+#include "api/service_url.h"
+
+#include <QHostAddress>
+
+#ifndef KORVALINK_SERVICE_HOST
+#error "KORVALINK_SERVICE_HOST must be defined by the build"
+#endif
+
+namespace {
+bool isLoopback(const QString &host)
+{
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+} // namespace
+
+QUrl originFromOverride(const QString &override, const QString &builtInHost)
+{
+    const QUrl builtIn(QStringLiteral("https://") + builtInHost);
+    if (override.isEmpty())
+        return builtIn;
+    QUrl url(override, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return builtIn;
+    const QString scheme = url.scheme();
+    const bool allowed = scheme == QLatin1String("https")
+        || (scheme == QLatin1String("http") && isLoopback(url.host()));
+    if (!allowed) {
+        qWarning("KORVALINK_SERVICE_URL ignored: plain http is only allowed for loopback addresses");
+        return builtIn;
+    }
+    url.setPath({});
+    url.setQuery(QString());
+    url.setFragment({});
+    return url;
+}
+
+QUrl serviceOrigin()
+{
+    return originFromOverride(qEnvironmentVariable("KORVALINK_SERVICE_URL"),
+                              QStringLiteral(KORVALINK_SERVICE_HOST));
+}
+
+QUrl apiBaseUrl()
+{
+    QUrl url = serviceOrigin();
+    url.setPath(QStringLiteral("/api/app/v1"));
+    return url;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QUrl>
+
+// The service's origin: https://<build-time host>, or KORVALINK_SERVICE_URL from the
+// environment. Plain http is honoured only for loopback addresses; anything else that is not
+// https falls back to the built-in host.
+QUrl serviceOrigin();
+
+// "<origin>/api/app/v1".
+QUrl apiBaseUrl();
+
+// Picks the origin from an override text; exposed for tests.
+QUrl originFromOverride(const QString &override, const QString &builtInHost);

@@ -1,0 +1,104 @@
+#include "app/error_log.h"
+
+#include "app/async.h"
+#include "app/errors.h"
+#include "platform/preferences.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QRegularExpression>
+
+namespace {
+const QString logKey = QStringLiteral("error_log");
+constexpr qint64 consoleGapMs = 1000;
+
+Preferences *&store()
+{
+    static Preferences *preferences = nullptr;
+    return preferences;
+}
+
+// A burst of failures prints one console line a second; every one is still recorded.
+bool consoleAllows()
+{
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < consoleGapMs)
+        return false;
+    sinceLast.start();
+    return true;
+}
+} // namespace
+
+void ErrorLog::install(Preferences &preferences)
+{
+    store() = &preferences;
+    setUncaughtHook(&ErrorLog::reportUncaught);
+}
+
+void ErrorLog::watch(QQmlEngine &engine)
+{
+    // The engine prints its own report to the console; the log keeps a copy of each error.
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            add(error.toString());
+    });
+}
+
+void ErrorLog::reportUncaught(std::exception_ptr error)
+{
+    const QString text = errorText(error);
+    if (consoleAllows())
+        qWarning().noquote() << QStringLiteral("Необработанная ошибка: ") + clean(text);
+    add(text);
+}
+
+QString ErrorLog::clean(const QString &errorText)
+{
+    static const QRegularExpression links(QStringLiteral("(https?|vless|vmess|trojan|ss)://\\S+"));
+    QString text = errorText;
+    text.replace(links, QStringLiteral("<ссылка>"));
+    if (text.size() > maxTextLength)
+        text = text.left(maxTextLength) + QStringLiteral("…");
+    return text;
+}
+
+void ErrorLog::add(std::exception_ptr error) { add(errorText(error)); }
+
+void ErrorLog::add(const QString &errorText)
+{
+    if (!store())
+        return;
+    try {
+        QStringList lines = recent();
+        const QString stamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).left(19);
+        lines.append(stamp + QLatin1Char(' ') + clean(errorText));
+        while (lines.size() > maxLines)
+            lines.removeFirst();
+        store()->setValue(logKey, lines);
+    } catch (const std::exception &) {
+        // A log that cannot be written simply misses this error.
+    }
+}
+
+QStringList ErrorLog::recent()
+{
+    if (!store())
+        return {};
+    return store()->value(logKey).toStringList();
+}
+
+QString ErrorLog::withReport(const QString &message, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return message;
+    return message + QStringLiteral("\n\nОтчёт об ошибках программы (%1):\n").arg(lines.size())
+        + lines.join(QLatin1Char('\n'));
+}
+
+void ErrorLog::clear()
+{
+    if (store())
+        store()->remove(logKey);
+}

@@ -1,0 +1,53 @@
+#include "platform/keychain_store.h"
+
+#include <QCoroSignal>
+#include <memory>
+#include <qt6keychain/keychain.h>
+
+namespace {
+// Runs a configured job to its end; the job stays owned here so its results can be read.
+QCoro::Task<> run(QKeychain::Job *job)
+{
+    job->setAutoDelete(false);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+}
+
+[[noreturn]] void fail(const QKeychain::Job &job)
+{
+    throw SecureStoreError(job.errorString().toStdString());
+}
+} // namespace
+
+KeychainStore::KeychainStore(QString service) : m_service(std::move(service)) {}
+
+QCoro::Task<std::optional<QString>> KeychainStore::read(QString key)
+{
+    auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_service);
+    job->setKey(key);
+    co_await run(job.get());
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (job->error() != QKeychain::NoError)
+        fail(*job);
+    co_return job->textData();
+}
+
+QCoro::Task<> KeychainStore::write(QString key, QString value)
+{
+    auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
+    job->setKey(key);
+    job->setTextData(value);
+    co_await run(job.get());
+    if (job->error() != QKeychain::NoError)
+        fail(*job);
+}
+
+QCoro::Task<> KeychainStore::remove(QString key)
+{
+    auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_service);
+    job->setKey(key);
+    co_await run(job.get());
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        fail(*job);
+}

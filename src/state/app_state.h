@@ -1,0 +1,146 @@
+#pragma once
+
+#include "api/api.h"
+#include "app/json.h"
+#include "state/token_store.h"
+#include "vpn/vpn_engine.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+class HostChannel;
+class Preferences;
+class SecureStore;
+
+// The one controller of the running program: the session, the service documents, the VPN
+// status and the settings. Views bind to its properties; `changed` is its one notification.
+class AppState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The one state is reached through AppScope")
+
+    Q_PROPERTY(bool ready READ ready NOTIFY changed)
+    Q_PROPERTY(bool onboarded READ onboarded NOTIFY changed)
+    Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY changed)
+    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY changed)
+    Q_PROPERTY(bool subActive READ subActiveOrFalse NOTIFY changed)
+    Q_PROPERTY(int daysLeft READ daysLeftOrZero NOTIFY changed)
+    Q_PROPERTY(VpnStatus status READ status NOTIFY changed)
+    Q_PROPERTY(VpnFix fix READ fix NOTIFY changed)
+    Q_PROPERTY(QString connectError READ connectError NOTIFY changed)
+    Q_PROPERTY(QString serverId READ serverId NOTIFY changed)
+    Q_PROPERTY(bool smartMode READ smartMode NOTIFY changed)
+    Q_PROPERTY(bool hintSeen READ hintSeen NOTIFY changed)
+    Q_PROPERTY(bool isTelevision READ isTelevision NOTIFY changed)
+    Q_PROPERTY(QString signedOutNotice READ signedOutNoticeText NOTIFY changed)
+    Q_PROPERTY(int requestedTab READ requestedTab NOTIFY changed)
+    Q_PROPERTY(bool paymentDone READ paymentDone NOTIFY changed)
+
+public:
+    enum class VpnStatus { Off, Connecting, On, Error };
+    Q_ENUM(VpnStatus)
+    enum class VpnFix { Retry, Renew, Country };
+    Q_ENUM(VpnFix)
+
+    static constexpr std::chrono::milliseconds syncPeriod{30'000};
+    static constexpr int catalogueEverySyncs = 20;
+
+    AppState(Preferences &preferences, SecureStore &secureStore, HostChannel &host,
+             QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine = _defaultEngine(),
+             QObject *parent = nullptr);
+    ~AppState() override;
+
+    static std::unique_ptr<VpnEngine> _defaultEngine();
+
+    // Start-up; never fails.
+    QCoro::Task<> init();
+    QCoro::Task<> loadPublic();
+    QCoro::Task<> refreshMe();
+    QCoro::Task<> sync();
+    QCoro::Task<> saveToken(Json answer);
+    QCoro::Task<> disconnect();
+
+    Q_INVOKABLE void finishOnboarding();
+    Q_INVOKABLE void openTab(int index);
+    Q_INVOKABLE void openSupport(const QString &text);
+    void _markHintSeen();
+
+    // Fields.
+    VpnEngine &engine() { return *m_engine; }
+    Api *api() { return m_api.get(); }
+    const TokenStore &tokenStore() const { return m_tokens; }
+    bool ready() const { return m_ready; }
+    bool onboarded() const { return m_onboarded; }
+    const std::optional<Json> &profile() const { return m_profile; }
+    const QList<Json> &countries() const { return m_countries; }
+    const std::optional<Json> &config() const { return m_config; }
+    VpnStatus status() const { return m_status; }
+    VpnFix fix() const { return m_fix; }
+    QString connectError() const { return m_connectError; }
+    QString serverId() const { return m_serverId; }
+    bool syncing() const { return m_syncing; }
+    int syncTicks() const { return m_syncTicks; }
+    const std::optional<QString> &signedOutNotice() const { return m_signedOutNotice; }
+    bool smartMode() const { return m_smartMode; }
+    bool hintSeen() const { return m_hintSeen; }
+    bool isTelevision() const { return m_isTelevision; }
+    bool paymentDone() const { return m_paymentDone; }
+    const std::optional<QString> &supportDraft() const { return m_supportDraft; }
+    int requestedTab() const { return m_requestedTab; }
+    bool syncTimerActive() const { return m_syncTimer && m_syncTimer->isActive(); }
+
+    // Derived values. They raise the JSON type error when the profile holds a wrong type.
+    bool loggedIn() const;
+    Json sub() const;
+    bool subActive() const;
+    int daysLeft() const;
+    std::optional<QString> personalLink() const;
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<std::optional<Json>> _cachedProfile();
+    QCoro::Task<> _signedOut();
+    QCoro::Task<> _dropToken();
+    void _startSync();
+    void _onActive(bool visible);
+    void setProfile(Json profile);
+    QString ensureInstallId();
+
+    bool hasProfile() const { return m_profile.has_value(); }
+    bool subActiveOrFalse() const;
+    int daysLeftOrZero() const;
+    QString signedOutNoticeText() const { return m_signedOutNotice.value_or(QString()); }
+
+    Preferences &m_preferences;
+    HostChannel &m_host;
+    TokenStore m_tokens;
+    QUrl m_apiBaseUrl;
+    std::unique_ptr<VpnEngine> m_engine;
+    std::unique_ptr<Api> m_api;
+
+    bool m_ready = false;
+    bool m_onboarded = false;
+    std::optional<Json> m_profile;
+    QList<Json> m_countries;
+    std::optional<Json> m_config;
+    VpnStatus m_status = VpnStatus::Off;
+    QString m_connectError;
+    QString m_serverId = QStringLiteral("auto");
+    std::unique_ptr<QTimer> m_syncTimer;
+    bool m_syncing = false;
+    int m_syncTicks = 0;
+    std::optional<QString> m_signedOutNotice;
+    bool m_smartMode = true;
+    bool m_hintSeen = false;
+    bool m_isTelevision = false;
+    bool m_paymentDone = false;
+    std::optional<QString> m_supportDraft;
+    int m_requestedTab = -1;
+    VpnFix m_fix = VpnFix::Retry;
+};
