@@ -1,0 +1,290 @@
+#include "dev_service.h"
+#include "platform/host_channel.h"
+#include "state/app_state.h"
+#include "support/fake_engine.h"
+#include "support/fake_secure_store.h"
+#include "support/run_task.h"
+#include "support/scratch_preferences.h"
+#include "support/wait_until.h"
+#include "ui/widgets/app_activity.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+const QString tokenKey = QStringLiteral("kl_token");
+const QString profileKey = QStringLiteral("kl_profile");
+
+class AppStateTest : public ::testing::Test {
+protected:
+    DevService service;
+    ScratchPreferences prefs;
+    FakeSecureStore secure;
+    DesktopHostChannel host;
+    FakeEngine *engine = nullptr;
+    std::unique_ptr<AppState> state;
+
+    void SetUp() override
+    {
+        service.start();
+        AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
+    }
+    void TearDown() override
+    {
+        settle();
+        state.reset(); // the network client goes before the server stops
+        service.stop();
+    }
+
+    AppState &make(const std::string &origin = {})
+    {
+        auto fake = std::make_unique<FakeEngine>();
+        engine = fake.get();
+        const QString base = QString::fromStdString(origin.empty() ? service.origin() : origin) + "/api/app/v1";
+        state = std::make_unique<AppState>(prefs.store, secure, host, QUrl(base), std::move(fake));
+        return *state;
+    }
+
+    void signIn() { secure.items[tokenKey] = QString::fromStdString(service.newSession()); }
+
+    int count(const std::string &path) const
+    {
+        int n = 0;
+        for (const auto &r : service.requests())
+            n += r.path == "/api/app/v1" + path;
+        return n;
+    }
+
+    // Lets requests started without waiting reach their answers.
+    void settle()
+    {
+        waitUntil([&] { return count("/config") >= 1 || count("/servers") == 0; }, 3000);
+        waitUntil([] { return false; }, 50);
+    }
+
+    void answerMeWith(const std::string &body, int status = 200, int times = -1)
+    {
+        service.addFault({"/api/app/v1/me", status, body, "application/json", 0, times});
+    }
+};
+} // namespace
+
+TEST_F(AppStateTest, FirstStartCreatesTheInstallIdAndEveryRequestCarriesIt)
+{
+    signIn();
+    runTask(make().init());
+    settle();
+    const QString id = prefs.store.stringValue(QStringLiteral("install_id"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(id).hasMatch()) << id.toStdString();
+
+    state.reset();
+    runTask(make().init()); // a later run keeps it
+    settle();
+    EXPECT_EQ(prefs.store.stringValue(QStringLiteral("install_id")), id);
+    const auto requests = service.requests();
+    EXPECT_GE(requests.size(), 6u);
+    for (const auto &r : requests)
+        EXPECT_EQ(r.installId, id.toStdString()) << r.path;
+}
+
+TEST_F(AppStateTest, SignedOutStartAsksOnlyForThePublicCatalogue)
+{
+    AppState &s = make();
+    runTask(s.init());
+    settle();
+    EXPECT_TRUE(s.ready());
+    EXPECT_FALSE(s.loggedIn());
+    EXPECT_EQ(count("/me"), 0);
+    EXPECT_EQ(count("/servers"), 1);
+    EXPECT_EQ(count("/config"), 1);
+    for (const auto &r : service.requests())
+        EXPECT_FALSE(r.hasAuthorization) << r.path;
+    EXPECT_EQ(s.countries().size(), 4);
+    EXPECT_EQ(s.countries()[0]["id"], "nl");
+    ASSERT_TRUE(s.config().has_value());
+    EXPECT_TRUE(s.syncTimerActive());
+}
+
+TEST_F(AppStateTest, CachedProfileLeavesTheSplashBeforeTheServiceAnswers)
+{
+    signIn();
+    secure.items[profileKey] = QStringLiteral(R"({"subscription":{"active":true,"days_left":5}})");
+    service.addFault({"/api/app/v1/me", 0, "", "", 800, 1});
+    AppState &s = make();
+    QCoro::Task<> init = s.init();
+    ASSERT_TRUE(waitUntil([&] { return s.ready(); }));
+    EXPECT_EQ(s.daysLeft(), 5); // the cached account, while "/me" is still on its way
+    runTask(std::move(init));
+    EXPECT_EQ(s.daysLeft(), 27);
+    EXPECT_TRUE(s.subActive());
+    EXPECT_EQ(s.personalLink()->left(7), QStringLiteral("http://"));
+    // The live profile replaces the cache.
+    EXPECT_TRUE(waitUntil([&] { return secure.items.value(profileKey).contains("Демо"); }));
+}
+
+TEST_F(AppStateTest, RefusedSessionAtStartErasesItAndShowsTheNotice)
+{
+    secure.items[tokenKey] = QStringLiteral("expired-token");
+    secure.items[profileKey] = QStringLiteral(R"({"subscription":{}})");
+    prefs.store.setValue(tokenKey, QStringLiteral("old-fallback"));
+    AppState &s = make();
+    runTask(s.init());
+    EXPECT_TRUE(s.ready());
+    EXPECT_FALSE(s.loggedIn());
+    EXPECT_FALSE(s.profile().has_value());
+    ASSERT_TRUE(waitUntil([&] { return s.signedOutNotice().has_value(); }));
+    EXPECT_EQ(*s.signedOutNotice(), QStringLiteral("Вход завершён на другом устройстве или истёк. Войдите снова"));
+    EXPECT_TRUE(secure.items.isEmpty());
+    EXPECT_FALSE(prefs.store.value(tokenKey).isValid());
+}
+
+TEST_F(AppStateTest, ForcedSignOutWithTheTunnelUpSwitchesItOff)
+{
+    signIn();
+    AppState &s = make();
+    engine->running = true;
+    runTask(s.init());
+    EXPECT_EQ(s.status(), AppState::VpnStatus::On);
+
+    answerMeWith(R"({"ok":false,"error":"unauthorized","message":"Войдите снова"})", 401);
+    EXPECT_THROW(runTask(s.refreshMe()), ApiError);
+    ASSERT_TRUE(waitUntil([&] { return s.signedOutNotice().has_value(); }));
+    EXPECT_EQ(*s.signedOutNotice(),
+              QStringLiteral("Вход завершён на другом устройстве или истёк — VPN выключен. Войдите снова"));
+    EXPECT_EQ(s.status(), AppState::VpnStatus::Off);
+    EXPECT_EQ(engine->stops, 1);
+    EXPECT_FALSE(s.loggedIn());
+}
+
+TEST_F(AppStateTest, UnreachableServiceWithoutCacheStillReachesTheTabsWithoutProfile)
+{
+    signIn();
+    AppState &s = make("http://127.0.0.1:9");
+    runTask(s.init());
+    EXPECT_TRUE(s.ready());
+    EXPECT_TRUE(s.loggedIn());
+    EXPECT_FALSE(s.profile().has_value());
+    EXPECT_EQ(s.sub(), Json::object());
+    EXPECT_FALSE(s.subActive());
+    EXPECT_EQ(s.daysLeft(), 0);
+    EXPECT_EQ(s.personalLink(), std::nullopt);
+}
+
+TEST_F(AppStateTest, SyncFetchesOnlyWhileVisibleAndNotifiesOnlyOnChange)
+{
+    signIn();
+    AppState &s = make();
+    runTask(s.init());
+    settle();
+    QSignalSpy spy(&s, &AppState::changed);
+    const int before = count("/me");
+
+    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Hidden);
+    runTask(s.sync());
+    EXPECT_EQ(count("/me"), before);
+
+    // Showing the window runs a pass at once; the profile is unchanged, so nobody redraws.
+    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
+    ASSERT_TRUE(waitUntil([&] { return count("/me") == before + 1 && !s.syncing(); }));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(s.syncTicks(), 1);
+
+    // Same content in another key order counts as a change.
+    Json reordered = Json::object();
+    const Json current = *s.profile();
+    for (auto it = current.items().begin(); it != current.items().end(); ++it)
+        if (it.key() != "ok")
+            reordered[it.key()] = it.value();
+    reordered["ok"] = true;
+    answerMeWith(reordered.dump(), 200, 1);
+    runTask(s.sync());
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(s.profile()->dump(), reordered.dump());
+}
+
+TEST_F(AppStateTest, FailedSyncPassesAreNotCountedAndEveryTwentiethReloadsTheCatalogue)
+{
+    signIn();
+    AppState &s = make();
+    runTask(s.init());
+    settle();
+    answerMeWith("oops", 500, 1);
+    EXPECT_THROW(runTask(s.sync()), ApiError);
+    EXPECT_EQ(s.syncTicks(), 0);
+    EXPECT_FALSE(s.syncing());
+
+    const int servers = count("/servers");
+    for (int i = 0; i < 19; ++i)
+        runTask(s.sync());
+    EXPECT_EQ(count("/servers"), servers);
+    runTask(s.sync());
+    EXPECT_EQ(s.syncTicks(), 20);
+    EXPECT_EQ(count("/servers"), servers + 1);
+}
+
+TEST_F(AppStateTest, SaveTokenStoresNothingUnlessTheProfileLoads)
+{
+    AppState &s = make();
+    runTask(s.init());
+    settle();
+
+    EXPECT_THROW(runTask(s.saveToken(Json{{"ok", true}})), std::exception);
+    EXPECT_THROW(runTask(s.saveToken(Json{{"token", 5}})), std::exception);
+    EXPECT_FALSE(s.loggedIn());
+
+    answerMeWith(R"({"ok":false,"error":"blocked","message":"Аккаунт заблокирован"})", 403, 1);
+    EXPECT_THROW(runTask(s.saveToken(Json{{"token", service.newSession()}})), ApiError);
+    EXPECT_FALSE(s.loggedIn());
+    EXPECT_FALSE(secure.items.contains(tokenKey));
+    EXPECT_FALSE(prefs.store.value(tokenKey).isValid());
+
+    const std::string token = service.newSession();
+    runTask(s.saveToken(Json{{"ok", true}, {"token", token}}));
+    EXPECT_TRUE(s.loggedIn());
+    EXPECT_TRUE(s.profile().has_value());
+    EXPECT_EQ(secure.items.value(tokenKey), QString::fromStdString(token));
+}
+
+TEST_F(AppStateTest, DerivedValuesFollowTheProfile)
+{
+    signIn();
+    AppState &s = make();
+    runTask(s.init());
+    settle();
+    answerMeWith(R"({"ok":true,"subscription":{"active":"true","days_left":2.9,"link":"https://l/x"}})", 200, 1);
+    runTask(s.refreshMe());
+    EXPECT_EQ(s.daysLeft(), 2);
+    EXPECT_FALSE(s.subActive());
+    EXPECT_EQ(s.personalLink(), QStringLiteral("https://l/x"));
+
+    answerMeWith(R"({"ok":true,"subscription":null})", 200, 1);
+    runTask(s.refreshMe());
+    EXPECT_EQ(s.sub(), Json::object());
+    EXPECT_EQ(s.daysLeft(), 0);
+}
+
+TEST_F(AppStateTest, SmallSettersPersistAndNotifyOnce)
+{
+    AppState &s = make();
+    runTask(s.init());
+    settle();
+    QSignalSpy spy(&s, &AppState::changed);
+    s.openSupport(QStringLiteral("Не работает"));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(s.requestedTab(), 2);
+    EXPECT_EQ(s.supportDraft(), QStringLiteral("Не работает"));
+
+    s._markHintSeen();
+    EXPECT_EQ(spy.count(), 1);
+    s.finishOnboarding();
+    EXPECT_EQ(spy.count(), 2);
+
+    state.reset();
+    AppState &again = make();
+    runTask(again.init());
+    EXPECT_TRUE(again.onboarded());
+    EXPECT_TRUE(again.hintSeen());
+    EXPECT_TRUE(again.smartMode());
+    EXPECT_EQ(again.serverId(), QStringLiteral("auto"));
+}
