@@ -223,6 +223,19 @@ TEST_F(AppStateTest, FailedSyncPassesAreNotCountedAndEveryTwentiethReloadsTheCat
     EXPECT_EQ(count("/servers"), servers + 1);
 }
 
+TEST_F(AppStateTest, CatalogueKeepsNewCountriesWhenTheConfigurationFails)
+{
+    service.addFault({"/api/app/v1/config", 503, "<html>down</html>", "text/html", 0, -1});
+    AppState &s = make();
+    runTask(s.init());
+    settle();
+    QSignalSpy spy(&s, &AppState::changed);
+    runTask(s.loadPublic());
+    EXPECT_EQ(s.countries().size(), 4);
+    EXPECT_FALSE(s.config().has_value());
+    EXPECT_EQ(spy.count(), 0);
+}
+
 TEST_F(AppStateTest, SaveTokenStoresNothingUnlessTheProfileLoads)
 {
     AppState &s = make();

@@ -212,79 +212,78 @@ void DevService::api(const char *method, const std::string &path, bool needsSess
 
 void DevService::routes()
 {
-    DemoAccount &account = *m_account;
-    const Json ok = {{"ok", true}};
+    const auto ok = [] { return Json{{"ok", true}}; };
 
-    api("GET", "/me", true, [&](const Json &, const auto &) { return account.profile(); });
-    api("GET", "/servers", false, [&](const Json &, const auto &) { return account.servers(); });
-    api("GET", "/config", false, [&](const Json &, const auto &) { return account.config(); });
+    api("GET", "/me", true, [this, ok](const Json &, const auto &) { return m_account->profile(); });
+    api("GET", "/servers", false, [this, ok](const Json &, const auto &) { return m_account->servers(); });
+    api("GET", "/config", false, [this, ok](const Json &, const auto &) { return m_account->config(); });
 
-    api("POST", "/auth/telegram/start", false, [&](const Json &, const auto &) { return account.startDeviceLogin(); });
-    api("GET", "/auth/telegram/poll", false, [&](const Json &, const httplib::Request &request) {
-        const auto answer = account.pollDeviceLogin(request.get_param_value("key"));
+    api("POST", "/auth/telegram/start", false, [this, ok](const Json &, const auto &) { return m_account->startDeviceLogin(); });
+    api("GET", "/auth/telegram/poll", false, [this, ok](const Json &, const httplib::Request &request) {
+        const auto answer = m_account->pollDeviceLogin(request.get_param_value("key"));
         if (!answer)
             throw ServiceFailure{410, "expired", "Вход устарел — начните заново"};
         return *answer;
     });
-    api("POST", "/auth/link", false, [&](const Json &body, const auto &) {
-        if (!account.isPersonalLink(requiredText(body, "link")))
+    api("POST", "/auth/link", false, [this, ok](const Json &body, const auto &) {
+        if (!m_account->isPersonalLink(requiredText(body, "link")))
             throw ServiceFailure{404, "bad_link", "Ссылка не найдена. Скопируйте её из бота ещё раз"};
-        return Json{{"ok", true}, {"token", account.newSession()}};
+        return Json{{"ok", true}, {"token", m_account->newSession()}};
     });
-    api("POST", "/auth/phone/request", false, [&](const Json &body, const auto &) {
+    api("POST", "/auth/phone/request", false, [this, ok](const Json &body, const auto &) {
         const std::string phone = requiredText(body, "phone");
         if (phone.size() < 11)
             throw ServiceFailure{400, "bad_phone", "Проверьте номер телефона"};
         return Json{{"ok", true}, {"channel", "sms"}};
     });
-    api("POST", "/auth/phone/verify", false, [&](const Json &body, const auto &) {
+    api("POST", "/auth/phone/verify", false, [this, ok](const Json &body, const auto &) {
         requiredText(body, "phone");
         if (requiredText(body, "code") != DemoAccount::demoPhoneCode)
             throw ServiceFailure{400, "bad_code", "Неверный код"};
-        return Json{{"ok", true}, {"token", account.newSession()}};
+        return Json{{"ok", true}, {"token", m_account->newSession()}};
     });
-    api("POST", "/auth/tv/approve", true, [&](const Json &body, const auto &) {
-        if (!account.approveTvCode(requiredText(body, "code")))
+    api("POST", "/auth/tv/approve", true, [this, ok](const Json &body, const auto &) {
+        if (!m_account->approveTvCode(requiredText(body, "code")))
             throw ServiceFailure{404, "not_found", "Код не найден. Проверьте цифры на экране телевизора"};
-        return ok;
+        return ok();
     });
-    api("POST", "/devices/unbind", true, [&](const Json &body, const auto &) {
-        if (!body.contains("id") || !account.unbindDevice(body["id"]))
+    api("POST", "/devices/unbind", true, [this, ok](const Json &body, const auto &) {
+        if (!body.contains("id") || !m_account->unbindDevice(body["id"]))
             throw ServiceFailure{404, "not_found", "Устройство не найдено"};
-        return ok;
+        return ok();
     });
-    api("POST", "/pay", true, [&](const Json &body, const auto &) {
+    api("POST", "/pay", true, [this, ok](const Json &body, const auto &) {
         const std::string tariff = requiredText(body, "tariff");
         const std::string method = requiredText(body, "method");
         if (method != "sbp" && method != "crypto")
             throw ServiceFailure{400, "bad_method", "Способ оплаты недоступен"};
-        return account.startPayment(tariff, body.value("devices", 2));
+        return m_account->startPayment(tariff, body.value("devices", 2));
     });
-    api("GET", "/pay/status", true, [&](const Json &, const httplib::Request &request) {
-        const auto paid = account.pollPayment(request.get_param_value("id"));
+    api("GET", "/pay/status", true, [this, ok](const Json &, const httplib::Request &request) {
+        const auto paid = m_account->pollPayment(request.get_param_value("id"));
         if (!paid)
             throw ServiceFailure{404, "not_found", "Платёж не найден"};
         return Json{{"ok", true}, {"paid", *paid}};
     });
-    api("POST", "/router/pay", true, [&](const Json &body, const auto &) {
+    api("POST", "/router/pay", true, [this, ok](const Json &body, const auto &) {
         requiredText(body, "method");
         return Json{{"ok", true}, {"url", origin() + "/pay/router-" + std::to_string(body.value("period", 1))}};
     });
-    api("POST", "/link/rotate", true, [&](const Json &, const auto &) {
-        account.rotateLink();
-        return ok;
+    api("POST", "/link/rotate", true, [this, ok](const Json &, const auto &) {
+        m_account->rotateLink();
+        return ok();
     });
-    api("POST", "/auth/logout", true, [&](const Json &, const httplib::Request &request) {
-        account.endSession(bearer(request));
-        return ok;
+    api("POST", "/auth/logout", true, [this, ok](const Json &, const httplib::Request &request) {
+        m_account->endSession(bearer(request));
+        return ok();
     });
-    api("POST", "/support/chat", true, [&](const Json &body, const auto &) {
+    api("POST", "/support/chat", true, [this, ok](const Json &body, const auto &) {
         const std::string message = requiredText(body, "message");
         Json items = Json::array();
         std::string answer = "Подписка активна, сервера работают. Попробуйте переподключиться.";
         if (message.find("ссылк") != std::string::npos) {
             answer = "Вот ваша ссылка для подключения:";
-            items.push_back({{"kind", "link"}, {"link", account.profile()["subscription"]["personal_link"]}});
+            items.push_back({{"kind", "link"}, {"link", m_account->profile()["subscription"]["personal_link"]}});
         }
         if (message.find("человек") != std::string::npos || message.find("оператор") != std::string::npos) {
             answer = "Передаю вопрос оператору.";
@@ -386,7 +385,7 @@ void DevService::routes()
         sendFailure(response, {500, "internal", "Внутренняя ошибка сервиса"});
     });
     m_server->set_error_handler([](const httplib::Request &request, httplib::Response &response) {
-        if (request.path.rfind(apiPrefix, 0) == 0 && response.status == 404)
+        if (request.path.rfind(apiPrefix, 0) == 0 && response.status == 404 && response.body.empty())
             sendFailure(response, {404, "not_found", "Нет такого метода"});
     });
 }
