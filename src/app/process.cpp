@@ -1,0 +1,30 @@
+#include "app/process.h"
+
+#include <QCoroProcess>
+#include <QProcess>
+
+QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, ProcessOptions options)
+{
+    QProcess process;
+    if (!options.captureOutput) {
+        // Nothing is read, so nothing may block on a full pipe.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    if (!options.input)
+        process.setStandardInputFile(QProcess::nullDevice());
+    if (!co_await qCoro(process).start(program, arguments))
+        throw ProcessError("cannot start " + program.toStdString() + ": " + process.errorString().toStdString());
+    if (options.input) {
+        process.write(*options.input);
+        process.closeWriteChannel();
+    }
+    co_await qCoro(process).waitForFinished(-1);
+    ProcessResult result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (options.captureOutput) {
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+    }
+    co_return result;
+}

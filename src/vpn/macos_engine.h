@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/process.h"
+#include "vpn/mac_system.h"
+#include "vpn/vpn_engine.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <optional>
+#include <utility>
+
+class AppPaths;
+
+// Starts and stops the proxy core through the privileged helper (installing or repairing it
+// with the administrator password when needed) and judges the tunnel only by whether its
+// interface exists; while it does, samples the interface's byte counters.
+class MacVpnEngine : public VpnEngine {
+    Q_OBJECT
+public:
+    static constexpr int startPolls = 30;
+    static constexpr int stopPolls = 10;
+    static constexpr qint64 maxSample = qint64(1) << 40;
+
+    MacVpnEngine(const AppPaths &paths, MacSystem system, qint64 pid);
+    ~MacVpnEngine() override;
+
+    QCoro::Task<> start(QString config) override;
+    QCoro::Task<> stop() override;
+    QCoro::Task<bool> isRunning() override;
+
+    using Counters = std::pair<qint64, qint64>; // input bytes, output bytes
+    QCoro::Task<std::optional<Counters>> _counters();
+    static std::optional<Counters> _parseCounters(const QString &netstatOutput);
+    void _watch();
+    QString _xray() const;
+
+    QCoro::Task<bool> _installed();
+    QCoro::Task<> _install(QString folder);
+    QCoro::Task<ProcessResult> _elevate(QString command);
+    // The one root command line that installs the helper, the core and the sudo rule.
+    QString installCommand(const QString &uid, const QString &scriptPath) const;
+    QCoro::Task<int> _helper(QStringList arguments, std::optional<QString> input = std::nullopt);
+    static QString _q(const QString &text);
+    // The helper's text as installed: the carried script with this system's osascript.
+    QString helperScript() const;
+
+    bool watching() const { return !m_watchTimer.isNull(); }
+
+private:
+    struct WatchState {
+        bool first = true;
+        bool busy = false;
+        int tick = 0;
+    };
+    QCoro::Task<> sample(QPointer<QTimer> timer, std::shared_ptr<WatchState> state);
+    void cancelWatch();
+
+    const AppPaths &m_paths;
+    MacSystem m_system;
+    qint64 m_pid;
+    QPointer<QTimer> m_watchTimer;
+    qint64 m_lastRx = 0;
+    qint64 m_lastTx = 0;
+};
