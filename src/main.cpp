@@ -3,6 +3,7 @@
 #include "api/service_url.h"
 #include "app/async.h"
 #include "app/error_log.h"
+#include "platform/app_paths.h"
 #include "platform/host_channel.h"
 #include "platform/keychain_store.h"
 #include "platform/preferences.h"
@@ -32,7 +33,8 @@ int main(QGuiApplication &application)
 
     KeychainStore secureStore;
     DesktopHostChannel host;
-    AppState state(preferences, secureStore, host, apiBaseUrl());
+    SystemAppPaths paths;
+    AppState state(preferences, secureStore, host, paths, apiBaseUrl(), AppState::_defaultEngine(paths));
     detach(state.init());
 
     appVisible = &AppActivity::instance().visible();

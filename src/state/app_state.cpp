@@ -3,8 +3,9 @@
 #include "app/async.h"
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
+#include "state/persist.h"
 #include "ui/widgets/app_activity.h"
-#include "vpn/unavailable_engine.h"
+#include "vpn/macos_engine.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -31,20 +32,11 @@ QString newInstallId()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), 8).toHex());
 }
 
-// Runs a settings write that nobody waits for; a failing store is recorded, not fatal.
-void persist(Preferences &preferences, const QString &key, const QVariant &value)
-{
-    try {
-        preferences.setValue(key, value);
-    } catch (...) {
-        reportUncaught(std::current_exception());
-    }
-}
 } // namespace
 
-AppState::AppState(Preferences &preferences, SecureStore &secureStore, HostChannel &host,
+AppState::AppState(Preferences &preferences, SecureStore &secureStore, HostChannel &host, const AppPaths &paths,
                    QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine, QObject *parent)
-    : QObject(parent), m_preferences(preferences), m_host(host),
+    : QObject(parent), m_preferences(preferences), m_host(host), m_paths(paths),
       m_tokens(secureStore, preferences), m_apiBaseUrl(std::move(apiBaseUrl)),
       m_engine(std::move(engine))
 {
@@ -52,9 +44,9 @@ AppState::AppState(Preferences &preferences, SecureStore &secureStore, HostChann
 
 AppState::~AppState() = default;
 
-std::unique_ptr<VpnEngine> AppState::_defaultEngine()
+std::unique_ptr<VpnEngine> AppState::_defaultEngine(const AppPaths &paths)
 {
-    return std::make_unique<UnavailableVpnEngine>();
+    return std::make_unique<MacVpnEngine>(paths, MacSystem{}, QCoreApplication::applicationPid());
 }
 
 QString AppState::ensureInstallId()
@@ -103,8 +95,10 @@ QCoro::Task<> AppState::init()
     }
 
     try {
-        if (co_await m_engine->isRunning())
+        if (co_await m_engine->isRunning()) {
             m_status = VpnStatus::On;
+            _listenStats();
+        }
     } catch (const std::exception &) {
     }
 
@@ -182,9 +176,9 @@ void AppState::_startSync()
 {
     m_syncTimer = std::make_unique<QTimer>();
     m_syncTimer->setInterval(syncPeriod);
-    connect(m_syncTimer.get(), &QTimer::timeout, this, [this] { detach(sync()); });
+    QObject::connect(m_syncTimer.get(), &QTimer::timeout, this, [this] { detach(sync()); });
     m_syncTimer->start();
-    connect(&AppActivity::instance().visible(), &ObservableBool::changed, this,
+    QObject::connect(&AppActivity::instance().visible(), &ObservableBool::changed, this,
             &AppState::_onActive, Qt::UniqueConnection);
 }
 
@@ -234,29 +228,6 @@ QCoro::Task<> AppState::saveToken(Json answer)
     }
     co_await m_tokens.write(*m_api->token());
     m_signedOutNotice.reset();
-}
-
-QCoro::Task<> AppState::disconnect()
-{
-    m_status = VpnStatus::Off;
-    emit changed();
-    bool stopped = false;
-    try {
-        co_await m_engine->stop();
-        stopped = true;
-    } catch (const std::exception &) {
-    }
-    if (stopped)
-        co_return;
-    bool stillUp = false;
-    try {
-        stillUp = co_await m_engine->isRunning();
-    } catch (const std::exception &) {
-    }
-    if (stillUp) {
-        m_status = VpnStatus::On;
-        emit changed();
-    }
 }
 
 QCoro::Task<> AppState::_signedOut()

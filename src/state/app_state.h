@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AppPaths;
 class HostChannel;
 class Preferences;
 class SecureStore;
@@ -39,6 +40,10 @@ class AppState : public QObject {
     Q_PROPERTY(QString signedOutNotice READ signedOutNoticeText NOTIFY changed)
     Q_PROPERTY(int requestedTab READ requestedTab NOTIFY changed)
     Q_PROPERTY(bool paymentDone READ paymentDone NOTIFY changed)
+    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
+    Q_PROPERTY(bool stalled READ stalled NOTIFY changed)
+    Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
+    Q_PROPERTY(QString reconnectReason READ reconnectReasonText NOTIFY changed)
 
 public:
     enum class VpnStatus { Off, Connecting, On, Error };
@@ -49,12 +54,12 @@ public:
     static constexpr std::chrono::milliseconds syncPeriod{30'000};
     static constexpr int catalogueEverySyncs = 20;
 
-    AppState(Preferences &preferences, SecureStore &secureStore, HostChannel &host,
-             QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine = _defaultEngine(),
-             QObject *parent = nullptr);
+    AppState(Preferences &preferences, SecureStore &secureStore, HostChannel &host, const AppPaths &paths,
+             QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine, QObject *parent = nullptr);
     ~AppState() override;
 
-    static std::unique_ptr<VpnEngine> _defaultEngine();
+    // The macOS engine for this process.
+    static std::unique_ptr<VpnEngine> _defaultEngine(const AppPaths &paths);
 
     // Start-up; never fails.
     QCoro::Task<> init();
@@ -62,7 +67,17 @@ public:
     QCoro::Task<> refreshMe();
     QCoro::Task<> sync();
     QCoro::Task<> saveToken(Json answer);
+
+    // Connection control. `connect` never fails: every failure becomes status Error.
+    QCoro::Task<> connect();
     QCoro::Task<> disconnect();
+    QCoro::Task<> reconnect(std::optional<QString> reason = std::nullopt);
+    QCoro::Task<> toggle();
+    QCoro::Task<> setSmartMode(bool on);
+    QCoro::Task<> selectServer(QString id);
+    std::optional<QString> chosenCountry() const;
+    QString serverName() const;
+    int noReplyTicks() const;
 
     Q_INVOKABLE void finishOnboarding();
     Q_INVOKABLE void openTab(int index);
@@ -91,6 +106,13 @@ public:
     bool paymentDone() const { return m_paymentDone; }
     const std::optional<QString> &supportDraft() const { return m_supportDraft; }
     int requestedTab() const { return m_requestedTab; }
+    bool stalled() const { return m_stalled; }
+    int silentTicks() const { return m_silentTicks; }
+    bool autoReconnected() const { return m_autoReconnected; }
+    bool reconnecting() const { return m_reconnecting; }
+    bool reapplyPending() const { return m_reapplyPending; }
+    const std::optional<QString> &reconnectReason() const { return m_reconnectReason; }
+    bool listeningToStats() const { return bool(m_statsSubscription); }
     bool syncTimerActive() const { return m_syncTimer && m_syncTimer->isActive(); }
 
     // Derived values. They raise the JSON type error when the profile holds a wrong type.
@@ -108,6 +130,11 @@ private:
     QCoro::Task<> _signedOut();
     QCoro::Task<> _dropToken();
     void _startSync();
+    QCoro::Task<> _applyToTunnel();
+    void _listenStats();
+    void _onStats(VpnStats sample);
+    void failConnect(std::exception_ptr failure);
+    QCoro::Task<QString> buildTunnelConfig();
     void _onActive(bool visible);
     void setProfile(Json profile);
     QString ensureInstallId();
@@ -116,9 +143,11 @@ private:
     bool subActiveOrFalse() const;
     int daysLeftOrZero() const;
     QString signedOutNoticeText() const { return m_signedOutNotice.value_or(QString()); }
+    QString reconnectReasonText() const { return m_reconnectReason.value_or(QString()); }
 
     Preferences &m_preferences;
     HostChannel &m_host;
+    const AppPaths &m_paths;
     TokenStore m_tokens;
     QUrl m_apiBaseUrl;
     std::unique_ptr<VpnEngine> m_engine;
@@ -143,4 +172,11 @@ private:
     std::optional<QString> m_supportDraft;
     int m_requestedTab = -1;
     VpnFix m_fix = VpnFix::Retry;
+    QMetaObject::Connection m_statsSubscription;
+    bool m_reconnecting = false;
+    std::optional<QString> m_reconnectReason;
+    bool m_reapplyPending = false;
+    bool m_stalled = false;
+    int m_silentTicks = 0;
+    bool m_autoReconnected = false;
 };

@@ -1,6 +1,7 @@
 #include "dev_service.h"
 #include "platform/host_channel.h"
 #include "state/app_state.h"
+#include "support/fake_app_paths.h"
 #include "support/fake_engine.h"
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
@@ -22,6 +23,7 @@ protected:
     ScratchPreferences prefs;
     FakeSecureStore secure;
     DesktopHostChannel host;
+    FakeAppPaths paths;
     FakeEngine *engine = nullptr;
     std::unique_ptr<AppState> state;
 
@@ -42,7 +44,8 @@ protected:
         auto fake = std::make_unique<FakeEngine>();
         engine = fake.get();
         const QString base = QString::fromStdString(origin.empty() ? service.origin() : origin) + "/api/app/v1";
-        state = std::make_unique<AppState>(prefs.store, secure, host, QUrl(base), std::move(fake));
+        paths.support = prefs.dir.path();
+        state = std::make_unique<AppState>(prefs.store, secure, host, paths, QUrl(base), std::move(fake));
         return *state;
     }
 

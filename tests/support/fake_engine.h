@@ -1,21 +1,29 @@
 #pragma once
 
+#include "app/async.h"
 #include "vpn/vpn_engine.h"
 
-// An engine without a tunnel: answers what the test sets and counts what it is asked.
+// An engine without a tunnel: answers what the test sets and records what it is asked.
 class FakeEngine : public VpnEngine {
     Q_OBJECT
 public:
     bool running = false;
     bool stopFails = false;
+    QString startFailure; // non-empty: start raises VpnStartError with it
+    std::chrono::milliseconds startDelay{0};
     int starts = 0;
     int stops = 0;
+    QStringList configs;
 
-    QCoro::Task<> start(QString) override
+    QCoro::Task<> start(QString config) override
     {
         ++starts;
+        configs.append(config);
+        if (startDelay.count() > 0)
+            co_await sleepFor(startDelay);
+        if (!startFailure.isEmpty())
+            throw VpnStartError(startFailure);
         running = true;
-        co_return;
     }
     QCoro::Task<> stop() override
     {
@@ -26,4 +34,6 @@ public:
         co_return;
     }
     QCoro::Task<bool> isRunning() override { co_return running; }
+
+    void publish(qint64 rx, qint64 tx, bool up = true) { emit stats(VpnStats{rx, tx, up}); }
 };

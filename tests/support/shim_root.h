@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app_paths.h"
+#include "support/fake_app_paths.h"
 #include "vpn/mac_system.h"
 
 #include <QDir>
@@ -75,14 +75,4 @@ struct ShimRoot {
             running += !state.trimmed().startsWith(QLatin1Char('Z'));
         return running;
     }
-};
-
-class FakeAppPaths : public AppPaths {
-public:
-    QString support;
-    QString executable;
-    QString processor = QStringLiteral("x86_64");
-    QString applicationSupportDir() const override { return support; }
-    QString executablePath() const override { return executable; }
-    QString processorKind() const override { return processor; }
 };
