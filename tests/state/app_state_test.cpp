@@ -1,12 +1,5 @@
-#include "dev_service.h"
-#include "platform/host_channel.h"
-#include "state/app_state.h"
-#include "support/fake_app_paths.h"
-#include "support/fake_engine.h"
-#include "support/fake_secure_store.h"
+#include "support/state_fixture.h"
 #include "support/run_task.h"
-#include "support/scratch_preferences.h"
-#include "support/wait_until.h"
 #include "ui/widgets/app_activity.h"
 
 #include <QRegularExpression>
@@ -16,62 +9,9 @@
 namespace {
 const QString tokenKey = QStringLiteral("kl_token");
 const QString profileKey = QStringLiteral("kl_profile");
-
-class AppStateTest : public ::testing::Test {
-protected:
-    DevService service;
-    ScratchPreferences prefs;
-    FakeSecureStore secure;
-    DesktopHostChannel host;
-    FakeAppPaths paths;
-    FakeEngine *engine = nullptr;
-    std::unique_ptr<AppState> state;
-
-    void SetUp() override
-    {
-        service.start();
-        AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
-    }
-    void TearDown() override
-    {
-        settle();
-        state.reset(); // the network client goes before the server stops
-        service.stop();
-    }
-
-    AppState &make(const std::string &origin = {})
-    {
-        auto fake = std::make_unique<FakeEngine>();
-        engine = fake.get();
-        const QString base = QString::fromStdString(origin.empty() ? service.origin() : origin) + "/api/app/v1";
-        paths.support = prefs.dir.path();
-        state = std::make_unique<AppState>(prefs.store, secure, host, paths, QUrl(base), std::move(fake));
-        return *state;
-    }
-
-    void signIn() { secure.items[tokenKey] = QString::fromStdString(service.newSession()); }
-
-    int count(const std::string &path) const
-    {
-        int n = 0;
-        for (const auto &r : service.requests())
-            n += r.path == "/api/app/v1" + path;
-        return n;
-    }
-
-    // Lets requests started without waiting reach their answers.
-    void settle()
-    {
-        waitUntil([&] { return count("/config") >= 1 || count("/servers") == 0; }, 3000);
-        waitUntil([] { return false; }, 50);
-    }
-
-    void answerMeWith(const std::string &body, int status = 200, int times = -1)
-    {
-        service.addFault({"/api/app/v1/me", status, body, "application/json", 0, times});
-    }
-};
 } // namespace
+
+using AppStateTest = StateFixture;
 
 TEST_F(AppStateTest, FirstStartCreatesTheInstallIdAndEveryRequestCarriesIt)
 {

@@ -71,6 +71,7 @@ protected:
 
 TEST_F(GeoAssetsTest, DownloadsMissingFilesIntoTheGeoFolder)
 {
+    place("geoip.dat.tmp", "half-written by an earlier attempt", now);
     EXPECT_EQ(run(), support.filePath(QStringLiteral("geo")));
     EXPECT_EQ(content("geoip.dat").size(), 2048);
     EXPECT_EQ(content("geosite.dat").size(), 4096);

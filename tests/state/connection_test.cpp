@@ -1,0 +1,266 @@
+#include "app/observable_bool.h"
+#include "support/state_fixture.h"
+#include "vpn/vpn_engine.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+namespace {
+using Status = AppState::VpnStatus;
+using Fix = AppState::VpnFix;
+
+class ConnectionTest : public StateFixture {
+public:
+    AppState &signedIn()
+    {
+        signIn();
+        AppState &s = make();
+        runTask(s.init());
+        settle();
+        return s;
+    }
+    AppState &connected()
+    {
+        AppState &s = signedIn();
+        runTask(s.connect());
+        EXPECT_EQ(s.status(), Status::On) << s.connectError().toStdString();
+        return s;
+    }
+    std::string linkPath() const
+    {
+        const std::string link = state->personalLink()->toStdString();
+        return link.substr(link.find("/sub/"));
+    }
+    // Which profile the engine got last, by its proxy address.
+    std::string lastAddress() const
+    {
+        const Json config = Json::parse(engine->configs.last().toStdString());
+        return config["outbounds"][0]["settings"]["vnext"][0]["address"].get<std::string>();
+    }
+    void silence(int samples)
+    {
+        for (int i = 0; i < samples; ++i)
+            engine->publish(0, 500);
+        waitUntil([] { return false; }, 30);
+    }
+};
+} // namespace
+
+TEST_F(ConnectionTest, ConnectBuildsTheTunnelFromThePersonalLink)
+{
+    AppState &s = signedIn();
+    QList<Status> seen;
+    QObject::connect(&s, &AppState::changed, [&] { seen.append(s.status()); });
+    runTask(s.connect());
+    EXPECT_EQ(s.status(), Status::On);
+    EXPECT_EQ(seen.first(), Status::Connecting);
+    EXPECT_EQ(AppActivity::instance().holds(), 0);
+    EXPECT_TRUE(s.hintSeen());
+    EXPECT_TRUE(s.listeningToStats());
+
+    const Json config = Json::parse(engine->configs.last().toStdString());
+    EXPECT_EQ(config["env"]["xray.location.asset"], (prefs.dir.path() + "/geo").toStdString());
+    EXPECT_EQ(config["inbounds"][0]["tag"], "tun-in");
+    EXPECT_EQ(lastAddress(), "192.0.2.10"); // automatic choice: the first profile
+
+    const auto requests = service.requests();
+    const auto download = std::find_if(requests.begin(), requests.end(),
+                                       [](const auto &r) { return r.path.rfind("/sub/", 0) == 0; });
+    ASSERT_NE(download, requests.end());
+    EXPECT_EQ(download->query, "format=xray");
+    EXPECT_EQ(download->hwid, prefs.store.stringValue("install_id").toStdString());
+    EXPECT_TRUE(download->installId.empty());
+    EXPECT_FALSE(download->hasAuthorization);
+}
+
+TEST_F(ConnectionTest, EveryFailureHasItsTextAndRemedy)
+{
+    const QString general = QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз");
+    const QString config = QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз");
+    struct Row {
+        const char *cause;
+        std::function<void(ConnectionTest &, AppState &)> arrange;
+        QString text;
+        Fix fix;
+    };
+    const Row rows[] = {
+        {"no personal link",
+         [](ConnectionTest &t, AppState &s) {
+             t.answerMeWith(R"({"ok":true,"subscription":{"active":false}})", 200);
+             runTask(s.refreshMe());
+         },
+         QStringLiteral("Нет активной подписки — продлите её во вкладке «Подписка»"), Fix::Renew},
+        {"download 403",
+         [](ConnectionTest &t, AppState &) { t.service.addFault({t.linkPath(), 403, "no", "text/plain", 0, -1}); },
+         config, Fix::Renew},
+        {"download 402",
+         [](ConnectionTest &t, AppState &) { t.service.addFault({t.linkPath(), 402, "no", "text/plain", 0, -1}); },
+         config, Fix::Renew},
+        {"download 500",
+         [](ConnectionTest &t, AppState &) { t.service.addFault({t.linkPath(), 500, "no", "text/plain", 0, -1}); },
+         config, Fix::Retry},
+        {"refresh refused",
+         [](ConnectionTest &t, AppState &) {
+             t.answerMeWith(R"({"ok":true,"subscription":{"active":false,"personal_link":"x"}})", 200, 1);
+             runTask(t.state->refreshMe());
+             t.answerMeWith(R"({"ok":false,"error":"unpaid","message":"Оплатите подписку"})", 402);
+         },
+         QStringLiteral("Оплатите подписку"), Fix::Renew},
+        {"country without profile",
+         [](ConnectionTest &, AppState &s) { runTask(s.selectServer(QStringLiteral("us"))); },
+         QStringLiteral("Эта страна сейчас недоступна. Выберите другую или «Автовыбор»"), Fix::Country},
+        {"engine refused",
+         [](ConnectionTest &t, AppState &) { t.engine->startFailure = QStringLiteral("macOS не разрешил включить VPN"); },
+         QStringLiteral("macOS не разрешил включить VPN"), Fix::Retry},
+        {"subscription not JSON",
+         [](ConnectionTest &t, AppState &) { t.service.addFault({t.linkPath(), 200, "<html>", "text/html", 0, -1}); },
+         general, Fix::Retry},
+        {"geo files missing",
+         [](ConnectionTest &t, AppState &) {
+             QDir(t.prefs.dir.filePath(QStringLiteral("geo"))).removeRecursively(); // no older copy
+             t.service.addFault({"/geo/geoip-lite.dat", 404, "", "text/plain", 0, -1});
+         },
+         general, Fix::Retry},
+    };
+    for (const Row &row : rows) {
+        AppState &s = signedIn();
+        row.arrange(*this, s);
+        runTask(s.connect());
+        EXPECT_EQ(s.status(), Status::Error) << row.cause;
+        EXPECT_EQ(s.connectError(), row.text) << row.cause;
+        EXPECT_EQ(s.fix(), row.fix) << row.cause;
+        EXPECT_EQ(AppActivity::instance().holds(), 0) << row.cause;
+        settle();
+        state.reset();
+        service.clearFaults();
+        prefs.store.remove(QStringLiteral("server"));
+    }
+}
+
+TEST_F(ConnectionTest, ConnectWithoutProfileAsksForItFirstAndWordsANetworkFailure)
+{
+    signIn();
+    AppState &s = make("http://127.0.0.1:9");
+    runTask(s.init());
+    ASSERT_FALSE(s.profile().has_value());
+    runTask(s.connect());
+    EXPECT_EQ(s.status(), Status::Error);
+    EXPECT_EQ(s.connectError(), QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз"));
+    EXPECT_EQ(s.fix(), Fix::Retry);
+    EXPECT_EQ(engine->starts, 0);
+}
+
+TEST_F(ConnectionTest, SecondConnectIsIgnoredAndDisconnectDuringConnectLeavesTheTunnelDown)
+{
+    AppState &s = signedIn();
+    engine->startDelay = std::chrono::milliseconds(300);
+    QCoro::Task<> first = s.connect();
+    ASSERT_EQ(s.status(), Status::Connecting);
+    runTask(s.toggle()); // while connecting: nothing
+    ASSERT_TRUE(waitUntil([&] { return engine->starts == 1; }));
+    runTask(s.disconnect());
+    EXPECT_EQ(s.status(), Status::Off);
+    runTask(std::move(first));
+    EXPECT_EQ(s.status(), Status::Off);
+    EXPECT_EQ(engine->starts, 1);
+    EXPECT_FALSE(engine->running);
+    EXPECT_EQ(AppActivity::instance().holds(), 0);
+}
+
+TEST_F(ConnectionTest, OneAutomaticReconnectPerSilence)
+{
+    AppState &s = connected();
+    silence(2);
+    EXPECT_FALSE(s.stalled());
+    engine->publish(0, 0); // nothing sent, nothing received: not silence
+    silence(1);
+    ASSERT_TRUE(waitUntil([&] { return engine->starts == 2 && !s.reconnecting(); }));
+    EXPECT_EQ(s.status(), Status::On);
+
+    QSignalSpy spy(&s, &AppState::changed);
+    silence(3); // still silent after the reconnect: stalled again, but no second reconnect
+    EXPECT_TRUE(s.stalled());
+    EXPECT_EQ(spy.count(), 1);
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(engine->starts, 2);
+
+    engine->publish(100, 0);
+    ASSERT_TRUE(waitUntil([&] { return !s.stalled(); }));
+    EXPECT_FALSE(s.autoReconnected());
+    EXPECT_EQ(s.silentTicks(), 0);
+    silence(3);
+    ASSERT_TRUE(waitUntil([&] { return engine->starts == 3; })); // a new silence may reconnect again
+}
+
+TEST_F(ConnectionTest, ReconnectShowsItsReasonAndHiddenWindowStallsSooner)
+{
+    AppState &s = connected();
+    engine->startDelay = std::chrono::milliseconds(200);
+    ObservableBool visible(false);
+    appVisible = &visible;
+    EXPECT_EQ(s.noReplyTicks(), 2);
+    silence(2);
+    ASSERT_TRUE(waitUntil([&] { return s.reconnecting(); }));
+    EXPECT_EQ(s.reconnectReason(), QStringLiteral("Сеть сменилась — переподключаемся"));
+    ASSERT_TRUE(waitUntil([&] { return !s.reconnecting(); }));
+    EXPECT_EQ(s.reconnectReason(), std::nullopt);
+    appVisible = nullptr;
+    EXPECT_EQ(s.noReplyTicks(), 3);
+}
+
+TEST_F(ConnectionTest, SettingsChangedDuringAReconnectApplyOnceWithTheLastChoice)
+{
+    AppState &s = connected();
+    engine->startDelay = std::chrono::milliseconds(300);
+    QCoro::Task<> first = s.selectServer(QStringLiteral("de"));
+    ASSERT_TRUE(s.reconnecting());
+    runTask(s.selectServer(QStringLiteral("fi")));
+    runTask(s.setSmartMode(false));
+    runTask(s.selectServer(QStringLiteral("nl")));
+    EXPECT_TRUE(s.reapplyPending());
+    runTask(std::move(first));
+    EXPECT_EQ(engine->starts, 3); // the connect, the reconnect for "de", one more for the rest
+    EXPECT_EQ(lastAddress(), "192.0.2.10");
+    EXPECT_FALSE(s.reapplyPending());
+    EXPECT_FALSE(s.reconnecting());
+    EXPECT_EQ(s.serverName(), QStringLiteral("🇳🇱 Нидерланды"));
+    EXPECT_EQ(prefs.store.stringValue("server"), QStringLiteral("nl"));
+    EXPECT_FALSE(prefs.store.boolValue("smart", true));
+}
+
+TEST_F(ConnectionTest, SettingsWhileOffAreOnlyStored)
+{
+    AppState &s = signedIn();
+    runTask(s.setSmartMode(false));
+    runTask(s.selectServer(QStringLiteral("gone")));
+    EXPECT_EQ(engine->starts, 0);
+    EXPECT_EQ(s.serverName(), QStringLiteral("Автовыбор"));
+    EXPECT_EQ(s.chosenCountry(), std::nullopt);
+    runTask(s.selectServer(QStringLiteral("fi")));
+    EXPECT_EQ(s.chosenCountry(), QStringLiteral("🇫🇮 Финляндия"));
+}
+
+TEST_F(ConnectionTest, VanishedTunnelSwitchesOffAndAFailedStopKeepsTheRealState)
+{
+    AppState &s = connected();
+    engine->publish(0, 0, false);
+    ASSERT_TRUE(waitUntil([&] { return s.status() == Status::Off; }));
+    EXPECT_EQ(engine->stops, 1);
+
+    runTask(s.connect());
+    engine->stopFails = true;
+    runTask(s.disconnect());
+    EXPECT_EQ(s.status(), Status::On); // the tunnel is still up
+    EXPECT_TRUE(s.listeningToStats());
+}
+
+TEST_F(ConnectionTest, FailedReconnectDoesNotLeaveTheOldTunnelBehindAnError)
+{
+    AppState &s = connected();
+    engine->startFailure = QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз");
+    engine->running = true;
+    runTask(s.reconnect());
+    EXPECT_EQ(s.status(), Status::Error);
+    EXPECT_FALSE(engine->running);
+    EXPECT_FALSE(s.reconnecting());
+}
