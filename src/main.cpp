@@ -2,14 +2,19 @@
 
 #include "api/service_url.h"
 #include "app/async.h"
+#include "app/desktop_shell.h"
 #include "app/error_log.h"
+#include "app/theme.h"
 #include "platform/app_paths.h"
 #include "platform/host_channel.h"
 #include "platform/keychain_store.h"
 #include "platform/preferences.h"
+#include "platform/tray.h"
+#include "platform/window_control.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
 #include "ui/widgets/app_activity.h"
+#include "ui/widgets/frame_clock.h"
 #include "vpn/vpn_engine.h"
 
 #include <QGuiApplication>
@@ -30,6 +35,7 @@ int main(QGuiApplication &application)
     SettingsPreferences preferences;
     ErrorLog::install(preferences);
     QPixmapCache::setCacheLimit(32 * 1024); // KiB
+    buildTheme(application);
 
     KeychainStore secureStore;
     DesktopHostChannel host;
@@ -37,17 +43,30 @@ int main(QGuiApplication &application)
     AppState state(preferences, secureStore, host, paths, apiBaseUrl(), AppState::_defaultEngine(paths));
     detach(state.init());
 
-    appVisible = &AppActivity::instance().visible();
-
     AppScope::setState(&state);
     QQmlApplicationEngine engine;
     ErrorLog::watch(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/screens/KorvalinkApp.qml")));
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
         return 1;
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
-        AppActivity::instance().watchWindow(window);
 
+    SystemTray tray;
+    QuickWindowControl windowControl(window);
+    DesktopShell shell(state, tray, windowControl);
+    if (!shell.start()) {
+#ifndef Q_OS_MACOS
+        // Without a tray and without a Dock there is no way back to a closed window: closing
+        // it ends the program, after switching the VPN off.
+        windowControl.onCloseRequested = [&shell] { detach(shell._quit()); };
+        windowControl.setPreventClose(true);
+#endif
+    }
+
+    appVisible = &AppActivity::instance().visible();
+    AppActivity::instance().watchWindow(window);
+    FrameClock::setDisplay(window);
+    window->show();
     return application.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QTimer>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -41,6 +42,7 @@ class AppState : public QObject {
     Q_PROPERTY(int requestedTab READ requestedTab NOTIFY changed)
     Q_PROPERTY(bool paymentDone READ paymentDone NOTIFY changed)
     Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
+    Q_PROPERTY(QVariantList countryList READ countryList NOTIFY changed)
     Q_PROPERTY(bool stalled READ stalled NOTIFY changed)
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
     Q_PROPERTY(QString reconnectReason READ reconnectReasonText NOTIFY changed)
@@ -78,6 +80,16 @@ public:
     std::optional<QString> chosenCountry() const;
     QString serverName() const;
     int noReplyTicks() const;
+
+    // Start operations for the views; failures end in the state (connect) or the error log.
+    Q_INVOKABLE void requestToggle();
+    Q_INVOKABLE void requestConnect();
+    Q_INVOKABLE void requestDisconnect();
+    Q_INVOKABLE void requestSelectServer(const QString &id);
+    Q_INVOKABLE void requestSmartMode(bool on);
+    // The tab shell takes a tab request or a payment notice once, without notifying.
+    int takeRequestedTab() { return std::exchange(m_requestedTab, -1); }
+    bool takePaymentDone() { return std::exchange(m_paymentDone, false); }
 
     Q_INVOKABLE void finishOnboarding();
     Q_INVOKABLE void openTab(int index);
@@ -121,6 +133,8 @@ public:
     bool subActive() const;
     int daysLeft() const;
     std::optional<QString> personalLink() const;
+    // The catalogue for the server chooser: {id, country, ping (-1 when unmeasured), works}.
+    QVariantList countryList() const;
 
 signals:
     void changed();

@@ -160,6 +160,12 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
     }
 }
 
+void AppState::requestToggle() { detach(toggle()); }
+void AppState::requestConnect() { detach(connect()); }
+void AppState::requestDisconnect() { detach(disconnect()); }
+void AppState::requestSelectServer(const QString &id) { detach(selectServer(id)); }
+void AppState::requestSmartMode(bool on) { detach(setSmartMode(on)); }
+
 QCoro::Task<> AppState::toggle()
 {
     if (m_status == VpnStatus::On)
@@ -211,6 +217,24 @@ std::optional<QString> AppState::chosenCountry() const
 QString AppState::serverName() const
 {
     return chosenCountry().value_or(QStringLiteral("Автовыбор"));
+}
+
+QVariantList AppState::countryList() const
+{
+    QVariantList list;
+    for (const Json &entry : m_countries) {
+        const auto id = entry.find("id");
+        const auto country = entry.find("country");
+        const auto ping = entry.find("ping");
+        const auto works = entry.find("works");
+        list.append(QVariantMap{
+            {QStringLiteral("id"), id == entry.end() ? QString() : jsonText(*id)},
+            {QStringLiteral("country"), country == entry.end() || country->is_null() ? QVariant() : QVariant(jsonText(*country))},
+            {QStringLiteral("ping"), ping != entry.end() && ping->is_number() ? int(ping->get<double>()) : -1},
+            {QStringLiteral("works"), !(works != entry.end() && works->is_boolean() && !works->get<bool>())},
+        });
+    }
+    return list;
 }
 
 int AppState::noReplyTicks() const

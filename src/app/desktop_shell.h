@@ -1,0 +1,35 @@
+#pragma once
+
+#include "state/app_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <optional>
+
+class Tray;
+class WindowControl;
+
+// The desktop behaviour: a tray icon whose tooltip and menu follow the VPN status, a close
+// button that only hides the window, and a quit that switches the VPN off first.
+class DesktopShell : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *iconPath = ":/assets/tray/tray.png";
+
+    DesktopShell(AppState &state, Tray &tray, WindowControl &window, QObject *parent = nullptr);
+
+    // Never fails: a set-up failure is written to the debug console. Returns whether the
+    // tray and the hide-on-close behaviour are in place.
+    bool start();
+
+    void _refresh();
+    void _showWindow();
+    QCoro::Task<> _quit();
+    static bool vpnCountsAsOn(AppState::VpnStatus status);
+
+private:
+    AppState &m_state;
+    Tray &m_tray;
+    WindowControl &m_window;
+    std::optional<AppState::VpnStatus> m_lastStatus;
+};

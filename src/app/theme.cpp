@@ -1,0 +1,31 @@
+#include "app/theme.h"
+
+#include <QDebug>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+
+void buildTheme(QGuiApplication &application)
+{
+    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.otf"), QStringLiteral("*.ttf")});
+    while (fonts.hasNext()) {
+        const QString path = fonts.next();
+        if (QFontDatabase::addApplicationFont(path) < 0)
+            qWarning() << "font not loaded:" << path;
+    }
+    QFont body(QStringLiteral("Inter"));
+    body.setPixelSize(15);
+    QGuiApplication::setFont(body);
+
+    QPalette palette = application.palette();
+    palette.setColor(QPalette::Window, QColor(0xFF04050D));
+    palette.setColor(QPalette::Base, QColor(0xFF04050D));
+    palette.setColor(QPalette::WindowText, QColor(0xFFEEF1FF));
+    palette.setColor(QPalette::Text, QColor(0xFFEEF1FF));
+    palette.setColor(QPalette::ButtonText, QColor(0xFFEEF1FF));
+    palette.setColor(QPalette::Highlight, QColor(0x4F, 0x7C, 0xFF, 0x55));
+    palette.setColor(QPalette::HighlightedText, QColor(0xFFEEF1FF));
+    palette.setColor(QPalette::Button, QColor(0xFF151A36));
+    application.setPalette(palette);
+}

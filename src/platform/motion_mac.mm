@@ -1,0 +1,8 @@
+#include "platform/motion.h"
+
+#import <AppKit/AppKit.h>
+
+bool platformReducesMotion()
+{
+    return [[NSWorkspace sharedWorkspace] accessibilityDisplayShouldReduceMotion];
+}

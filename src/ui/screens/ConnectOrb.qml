@@ -1,0 +1,25 @@
+import QtQuick
+import Korvalink
+
+// The one big button: click or Enter runs the action; it paints a 1.5 × size square.
+Pressable {
+    id: root
+    property int status: AppState.Off
+    property real size: 210
+    pressedScale: 0.95
+    circle: true
+    autofocus: true
+    implicitWidth: size * 1.5
+    implicitHeight: size * 1.5
+    text: Accessible.name
+    Accessible.name: status === AppState.On ? "Отключить VPN"
+        : status === AppState.Connecting ? "Подключаемся" : "Подключить VPN"
+
+    OrbPainter {
+        width: root.size * 1.5
+        height: root.size * 1.5
+        size: root.size
+        status: root.status
+        calm: Kl.calm
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import Korvalink
+
+// The chosen country with its flag; opens the server chooser.
+Pressable {
+    id: root
+    property bool automatic: true
+    property string name
+    property bool large: false
+    readonly property var parts: KlRules.splitCountry(name)
+    readonly property string shownName: automatic ? "Автовыбор" : parts.name
+    pressedScale: 0.97
+    radius: height / 2
+    implicitWidth: capsule.width
+    implicitHeight: capsule.height
+    text: Accessible.name
+    Accessible.name: automatic ? "Страна: автовыбор. Нажмите, чтобы сменить"
+        : "Страна: " + parts.name + ". Нажмите, чтобы сменить"
+
+    Rectangle {
+        id: capsule
+        width: row.implicitWidth + (root.large ? 40 : 22)
+        height: row.implicitHeight + (root.large ? 28 : 22)
+        radius: height / 2
+        color: "#0BFFFFFF"
+        border.width: 1
+        border.color: "#17FFFFFF"
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 0
+            Text {
+                text: root.automatic ? "🌍" : root.parts.flag
+                font.pixelSize: root.large ? 26 : 22
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+            Item { width: 10; height: 1 }
+            Text {
+                text: root.shownName
+                color: Kl.text
+                font.family: Kl.bodyFont
+                font.bold: true
+                font.pixelSize: 17
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+            Text {
+                text: "  ·  "
+                color: Kl.dim
+                font.family: Kl.bodyFont
+                font.pixelSize: 17
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+            Text {
+                text: "сменить"
+                color: Kl.hintBlue
+                font.family: Kl.bodyFont
+                font.weight: Font.DemiBold
+                font.pixelSize: 17
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+        }
+    }
+}

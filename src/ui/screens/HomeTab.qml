@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Window
+import Korvalink
+
+// The VPN tab: subscription pill, the orb with its caption, the country, and the remedy
+// after a failed connect. A view of the application state only.
+FocusScope {
+    id: root
+    property real textScale: 1
+    property bool wide: false
+    readonly property AppState appState: AppScope.state
+    readonly property bool tv: width >= 1600 || (Window.window && Window.window.width >= 1600)
+    readonly property int status: appState ? appState.status : AppState.Off
+    readonly property real orbSize: tv ? 440 : (Window.height >= 700 ? 210 : 170)
+    readonly property var remedies: ({
+        [AppState.Retry]: { emoji: "sync", label: "Попробовать ещё", icon: "refresh", run: () => appState.requestConnect() },
+        [AppState.Renew]: { emoji: "hourglass", label: "Продлить подписку", icon: "premium", run: () => appState.openTab(1) },
+        [AppState.Country]: { emoji: "globe", label: "Выбрать другую страну", icon: "globe", run: () => root.showServers() }
+    })
+    readonly property var remedy: remedies[appState ? appState.fix : AppState.Retry]
+
+    function showServers() {
+        servers.dialog = tv
+        servers.textScale = tv ? KlRules.tvTextScaler(1) : 1
+        servers.open()
+    }
+    ServersSheet { id: servers }
+
+    Row {
+        id: header
+        x: root.tv ? 32 : 20
+        y: 12
+        width: root.width - 2 * x
+        height: 44
+        LogoMark { size: 40; anchors.verticalCenter: parent.verticalCenter }
+        Item { width: header.width - 40 - pillPress.width; height: 1 }
+        Pressable {
+            id: pillPress
+            anchors.verticalCenter: parent.verticalCenter
+            pressedScale: 0.97
+            radius: height / 2
+            action: () => root.appState.openTab(1)
+            text: pill.text
+            Accessible.name: pill.text
+            StatusPill {
+                id: pill
+                readonly property bool active: root.appState && root.appState.subActive
+                readonly property int days: root.appState ? root.appState.daysLeft : 0
+                text: active ? KlRules.daysText(days) : "Нет подписки"
+                tone: !active ? Kl.red : days > 3 ? Kl.green : Kl.amber
+            }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        anchors.topMargin: header.y + header.height
+        contentHeight: Math.max(height, body.implicitHeight * body.scale + (root.tv ? 24 : 120))
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: !root.tv && contentHeight > height
+
+        Column {
+            id: body
+            width: root.tv ? 760 : scroller.width - 40
+            x: (scroller.width - width) / 2
+            y: root.tv ? Math.max(0, (scroller.height - 24 - implicitHeight * scale) / 2) : 0
+            transformOrigin: Item.Top
+            scale: root.tv ? Math.min(1, (scroller.height - 24) / Math.max(1, implicitHeight)) : 1
+            spacing: 0
+
+            Item {
+                id: hint
+                readonly property bool shown: root.appState && !root.appState.hintSeen && root.status === AppState.Off
+                width: parent.width
+                height: shown ? arrow.implicitHeight + 12 : 0
+                clip: true
+                Behavior on height { NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+                HintArrow {
+                    id: arrow
+                    y: 12
+                    label: "Нажмите сюда"
+                    visible: hint.height > 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+            }
+            Item { width: 1; height: 12 }
+            ConnectOrb {
+                id: orb
+                size: root.orbSize
+                status: root.status
+                action: () => root.appState.requestToggle()
+                anchors.horizontalCenter: parent.horizontalCenter
+                focus: true
+            }
+            OrbCaption {
+                width: parent.width
+                status: root.status
+                errorText: root.appState ? root.appState.connectError : ""
+                noReply: root.appState ? root.appState.stalled : false
+                large: root.tv
+                connectingText: "Mac попросит пароль — это нормально"
+                offText: "Нажмите, чтобы включить VPN"
+                reconnecting: root.appState ? root.appState.reconnecting : false
+                reason: root.appState && root.appState.reconnectReason !== "" ? root.appState.reconnectReason
+                    : "Применяем новые настройки — на секунду без защиты"
+            }
+            Item { width: 1; height: root.tv ? 8 : 14 }
+            Reveal {
+                delay: 120
+                width: parent.width
+                height: chip.implicitHeight
+                CountryChip {
+                    id: chip
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    automatic: !root.appState || root.appState.serverId === "auto"
+                    name: root.appState ? root.appState.serverName : ""
+                    large: root.tv
+                    action: () => root.showServers()
+                }
+            }
+            Item {
+                id: remedyBlock
+                readonly property bool shown: root.status === AppState.Error
+                width: parent.width
+                height: shown ? remedyColumn.implicitHeight + 16 : 0
+                clip: true
+                Behavior on height { NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+                Column {
+                    id: remedyColumn
+                    y: 16
+                    width: parent.width
+                    visible: remedyBlock.height > 0
+                    spacing: 0
+                    KlEmoji {
+                        name: root.remedy.emoji
+                        size: root.tv ? 96 : 72
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        Accessible.ignored: true
+                    }
+                    Item { width: 1; height: 8 }
+                    KlButton {
+                        width: Math.min(parent.width, 420)
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        label: root.remedy.label
+                        icon: root.remedy.icon
+                        buttonHeight: root.tv ? 72 : 52
+                        labelSize: root.tv ? 22 : 16
+                        action: remedyBlock.shown ? root.remedy.run : null
+                    }
+                    Item { width: 1; height: 4 }
+                    Pressable {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        radius: 8
+                        text: supportLink.text
+                        action: () => root.appState.openSupport("Не получается подключиться. " + root.appState.connectError)
+                        Text {
+                            id: supportLink
+                            topPadding: 8
+                            bottomPadding: 8
+                            text: "Не получается? Написать в поддержку"
+                            color: Kl.dim
+                            font.family: Kl.bodyFont
+                            font.pixelSize: 15
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import Korvalink
+
+// One tab button of the rail (vertical) or the bar.
+Pressable {
+    id: root
+    property string icon
+    property string label
+    property bool selected: false
+    property bool vertical: false
+    pressedScale: 0.97
+    radius: 16
+    implicitWidth: vertical ? 96 : 80
+    implicitHeight: box.height
+    text: label
+    checkable: false
+    Accessible.name: label
+    Accessible.checked: selected
+    Accessible.checkable: true
+
+    Rectangle {
+        id: box
+        width: root.width
+        height: col.implicitHeight + (root.vertical ? 24 : 16)
+        y: root.vertical ? 0 : (root.height - height) / 2
+        radius: 16
+        color: root.vertical && root.selected ? Kl.withAlpha(Kl.accent, 0.14) : "transparent"
+        Behavior on color { ColorAnimation { duration: 250 } }
+        Column {
+            id: col
+            anchors.centerIn: parent
+            spacing: 4
+            KlIcon {
+                name: root.icon
+                filled: root.selected
+                color: root.selected ? "#8FB3FF" : "#737BA3"
+                size: 24
+                scale: root.selected ? 1.12 : 1
+                anchors.horizontalCenter: parent.horizontalCenter
+                Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+            }
+            Text {
+                text: root.label
+                color: root.selected ? Kl.text : "#737BA3"
+                font.family: Kl.bodyFont
+                font.pixelSize: 11.5
+                font.weight: root.selected ? Font.Bold : Font.Medium
+                anchors.horizontalCenter: parent.horizontalCenter
+                Accessible.ignored: true
+            }
+        }
+    }
+}

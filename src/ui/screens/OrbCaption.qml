@@ -1,0 +1,58 @@
+import QtQuick
+import Korvalink
+
+// The two lines under the orb that name the connection state.
+Column {
+    id: root
+    property int status: AppState.Off
+    property string errorText
+    property bool noReply: false
+    property bool large: false
+    property string connectingText
+    property string offText
+    property bool reconnecting: false
+    property string reason
+
+    readonly property string title: status === AppState.Connecting ? (reconnecting ? "Переподключаемся…" : "Подключаемся…")
+        : status === AppState.On ? (noReply ? "Нет связи с сервером" : "Защищено")
+        : status === AppState.Error ? "Не подключилось" : "Не подключено"
+    readonly property color tone: status === AppState.Connecting ? Kl.hintBlue
+        : status === AppState.On ? (noReply ? Kl.amber : Kl.green)
+        : status === AppState.Error ? Kl.red : Kl.dim
+    readonly property string subtitle: status === AppState.Error ? errorText
+        : status === AppState.On ? (noReply ? "Попробуйте другую страну или «Автовыбор»" : "Можно пользоваться интернетом")
+        : status === AppState.Connecting ? (reconnecting ? (reason !== "" ? reason : "Применяем новые настройки") : connectingText)
+        : offText
+    spacing: 6
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title + ". " + subtitle
+
+    Text {
+        id: titleText
+        width: root.width
+        text: root.title
+        color: root.tone
+        font.family: Kl.headFont
+        font.bold: true
+        font.pixelSize: root.large ? 30 : 22
+        horizontalAlignment: Text.AlignHCenter
+        Accessible.ignored: true
+        onTextChanged: fade.restart()
+        NumberAnimation { id: fade; target: titleText; property: "opacity"; from: 0; to: 1; duration: 250 }
+    }
+    Item {
+        width: root.width
+        height: root.large ? 64 : 40
+        Text {
+            anchors.fill: parent
+            text: root.subtitle
+            color: Kl.dim
+            font.family: Kl.bodyFont
+            font.pixelSize: root.large ? 17 : 13
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Korvalink
+
+// The speed class of a ping: a label and three bars, as many lit as the class allows.
+Row {
+    id: root
+    property int ping: 0
+    readonly property var speed: KlRules.pingClass(ping)
+    spacing: 8
+    Accessible.role: Accessible.StaticText
+    Accessible.name: speed.label
+
+    Text {
+        text: root.speed.label
+        color: Kl.dim
+        font.family: Kl.bodyFont
+        font.pixelSize: 12
+        anchors.verticalCenter: parent.verticalCenter
+        Accessible.ignored: true
+    }
+    Row {
+        spacing: 2
+        anchors.verticalCenter: parent.verticalCenter
+        Repeater {
+            model: 3
+            delegate: Rectangle {
+                required property int index
+                width: 4
+                height: 4 * (index + 1) + 6
+                radius: 2
+                y: 18 - height
+                color: index + 1 <= root.speed.bars ? root.speed.color : "#29FFFFFF"
+            }
+        }
+    }
+}

@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Korvalink
+
+// The server chooser: a bottom sheet, or a centred dialog in the television layout.
+C.Popup {
+    id: root
+    property bool dialog: false
+    property real textScale: 1
+    readonly property AppState appState: AppScope.state
+
+    parent: C.Overlay.overlay
+    modal: true
+    focus: true
+    padding: 0
+    width: dialog ? 900 : (parent ? parent.width : 400)
+    height: Math.min(sheet.implicitHeight, (parent ? parent.height : 800) * 0.8)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? (dialog ? (parent.height - height) / 2 : parent.height - height) : 0
+    C.Overlay.modal: Rectangle { color: root.dialog ? "#B3000000" : "#80000000" }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
+    }
+
+    background: Rectangle {
+        radius: 32
+        border.width: 1
+        border.color: "#29FFFFFF"
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#11163A" }
+            GradientStop { position: 1; color: "#0A0E22" }
+        }
+        // A sheet is square at the bottom and edged only along the top.
+        Rectangle {
+            visible: !root.dialog
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: "#0A0E22"
+        }
+    }
+
+    contentItem: Column {
+        id: sheet
+        topPadding: root.dialog ? 26 : 12
+        leftPadding: 20
+        rightPadding: 20
+        bottomPadding: 20
+        spacing: 0
+
+        Rectangle {
+            visible: !root.dialog
+            width: 40; height: 4; radius: 4
+            color: "#29FFFFFF"
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Item { visible: !root.dialog; width: 1; height: 18 }
+        Text {
+            text: "Выберите страну"
+            color: Kl.text
+            font.family: Kl.headFont
+            font.bold: true
+            font.pixelSize: 22 * root.textScale
+            Accessible.role: Accessible.Heading
+        }
+        Item { width: 1; height: 16 }
+        ListView {
+            id: list
+            width: root.width - 40
+            height: Math.min(contentHeight, (root.parent ? root.parent.height : 800) * 0.8 - 120)
+            clip: true
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            model: [{ id: "auto", flag: "⚡", name: "Автовыбор", subtitle: "Самый быстрый сейчас", ping: -1, works: true }]
+                .concat((root.appState ? root.appState.countryList : []).map(c => {
+                    const parts = KlRules.splitCountry(c.country)
+                    return { id: c.id, flag: parts.flag, name: parts.name, subtitle: "Работает", ping: c.ping, works: c.works }
+                }))
+            delegate: Item {
+                id: rowItem
+                required property var modelData
+                required property int index
+                width: list.width
+                height: card.height + 10
+                Reveal {
+                    delay: Math.max(0, rowItem.index - 1) * 40
+                    width: parent.width
+                    height: card.height
+                    Glass {
+                        id: card
+                        width: rowItem.width
+                        height: line.implicitHeight + 28
+                        padding: 0
+                        selected: root.appState && root.appState.serverId === rowItem.modelData.id
+                        opacity: rowItem.modelData.works ? 1 : 0.45
+                        action: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
+                        Accessible.name: rowItem.modelData.name
+                        Row {
+                            id: line
+                            x: 16
+                            y: 14
+                            width: card.width - 32
+                            spacing: 0
+                            Text {
+                                text: rowItem.modelData.flag
+                                font.pixelSize: 26
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Item { width: 14; height: 1 }
+                            Column {
+                                width: line.width - 40 - (bars.visible ? bars.width + 12 : 0) - 36
+                                anchors.verticalCenter: parent.verticalCenter
+                                Text {
+                                    width: parent.width
+                                    text: rowItem.modelData.name
+                                    color: Kl.text
+                                    font.family: Kl.bodyFont
+                                    font.bold: true
+                                    font.pixelSize: 17 * root.textScale
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: rowItem.modelData.works ? rowItem.modelData.subtitle : "Временно недоступен"
+                                    color: Kl.dim
+                                    font.family: Kl.bodyFont
+                                    font.pixelSize: 13 * root.textScale
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                            }
+                            PingBars {
+                                id: bars
+                                visible: rowItem.modelData.ping >= 0
+                                ping: Math.max(0, rowItem.modelData.ping)
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Item { width: 12; height: 1 }
+                            KlIcon {
+                                name: "check"
+                                color: Kl.accent
+                                size: 22
+                                opacity: card.selected ? 1 : 0
+                                Behavior on opacity { NumberAnimation { duration: 250 } }
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

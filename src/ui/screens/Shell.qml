@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Window
+import Korvalink
+
+// The four tabs over the aurora: a rail from 900 wide, a floating bar below; a tab is built
+// the first time it is shown and kept.
+AuroraBackground {
+    id: root
+    readonly property AppState appState: AppScope.state
+    readonly property bool wide: width >= 900
+    readonly property bool tv: width >= 1600
+    readonly property real textScale: tv ? KlRules.tvTextScaler(1) : 1
+    readonly property var tabs: [
+        { label: "VPN", icon: "shield" },
+        { label: "Подписка", icon: "premium" },
+        { label: "Поддержка", icon: "chat" },
+        { label: "Профиль", icon: "person" }
+    ]
+
+    energy: !appState ? 0 : appState.status === AppState.On ? 1 : appState.status === AppState.Connecting ? 0.5 : 0
+    tint: !appState ? Kl.accent : appState.status === AppState.On ? Kl.connectedTint
+        : appState.status === AppState.Error ? Kl.red : Kl.accent
+
+    ShellController {
+        id: shell
+        state: root.appState
+        onToastRequested: text => Kl.toast(text)
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: root.wide ? rail.x + rail.width : 0
+
+        Item {
+            id: column
+            width: Math.min(parent.width, root.tv ? 1500 : root.wide ? 760 : parent.width)
+            height: parent.height
+            anchors.horizontalCenter: parent.horizontalCenter
+            scale: 1
+            Repeater {
+                model: shell.shownTabs
+                delegate: Loader {
+                    required property int modelData
+                    anchors.fill: parent
+                    visible: shell.currentTab === modelData
+                    focus: visible
+                    sourceComponent: [homeTab, subscriptionTab, supportTab, profileTab][modelData]
+                }
+            }
+        }
+        Component { id: homeTab; HomeTab { textScale: root.textScale; wide: root.wide } }
+        Component { id: subscriptionTab; ComingTab { title: "Подписка"; emoji: "hourglass" } }
+        Component { id: supportTab; ComingTab { title: "Поддержка"; emoji: "sync" } }
+        Component { id: profileTab; ComingTab { title: "Профиль"; emoji: "lock" } }
+    }
+
+    Glass {
+        id: rail
+        visible: root.wide
+        x: 20
+        y: 24
+        height: parent.height - 48
+        width: 96 + 20
+        padding: 0
+        Column {
+            x: 10
+            y: 18
+            spacing: 0
+            LogoMark { size: 48; anchors.horizontalCenter: parent.horizontalCenter }
+            Item { width: 1; height: 28 }
+            Repeater {
+                model: root.tabs
+                delegate: Column {
+                    required property var modelData
+                    required property int index
+                    NavItem {
+                        icon: modelData.icon
+                        label: modelData.label
+                        vertical: true
+                        selected: shell.currentTab === index
+                        action: () => shell.currentTab = index
+                    }
+                    Item { width: 1; height: 8 }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: bar
+        visible: !root.wide
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        anchors.bottomMargin: 12
+        height: 68
+        radius: 24
+        color: "#E60A0E22"
+        border.width: 1
+        border.color: "#17FFFFFF"
+        Row {
+            anchors.fill: parent
+            Repeater {
+                model: root.tabs
+                delegate: NavItem {
+                    required property var modelData
+                    required property int index
+                    width: bar.width / 4
+                    height: bar.height
+                    icon: modelData.icon
+                    label: modelData.label
+                    vertical: false
+                    selected: shell.currentTab === index
+                    action: () => shell.currentTab = index
+                }
+            }
+        }
+    }
+}

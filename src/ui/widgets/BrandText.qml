@@ -1,0 +1,8 @@
+import QtQuick
+import Korvalink
+
+// Text filled with the brand gradient across its own box.
+KlBrandText {
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}

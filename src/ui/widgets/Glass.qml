@@ -1,0 +1,46 @@
+import QtQuick
+import Korvalink
+
+// The translucent card: radius 22, a 1-pixel border, brighter and accent-edged when selected.
+// With an action it presses like a button.
+FocusScope {
+    id: root
+    property var action: null
+    property bool selected: false
+    property real padding: 16
+    property real radius: 22
+    default property alias content: body.data
+    readonly property bool hasAction: action !== null && action !== undefined
+
+    implicitWidth: body.childrenRect.width + 2 * padding
+    implicitHeight: body.childrenRect.height + 2 * padding
+    Behavior on padding { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+
+    Pressable {
+        id: press
+        anchors.fill: parent
+        action: root.action
+        pressedScale: 0.985
+        radius: root.radius
+        focusPolicy: root.hasAction ? Qt.StrongFocus : Qt.NoFocus
+        Accessible.ignored: !root.hasAction
+
+        Rectangle {
+            width: root.width
+            height: root.height
+            radius: root.radius
+            color: root.selected ? "#12FFFFFF" : "#0BFFFFFF"
+            border.width: 1
+            border.color: root.selected ? Kl.withAlpha(Kl.accent, 0.55) : "#17FFFFFF"
+            Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+            Behavior on border.color { ColorAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+            Item {
+                id: body
+                x: root.padding
+                y: root.padding
+                width: root.width - 2 * root.padding
+                height: root.height - 2 * root.padding
+            }
+        }
+    }
+}

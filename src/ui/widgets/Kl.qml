@@ -1,0 +1,41 @@
+pragma Singleton
+import QtQuick
+import Korvalink
+
+// The house constants, the reduced-motion test and the toast channel.
+QtObject {
+    readonly property color background: "#04050D"
+    readonly property color accent: "#4F7CFF"
+    readonly property color accentEnd: "#6D5CFF"
+    readonly property color telegram: "#2AABEE"
+    readonly property color telegramEnd: "#229ED9"
+    readonly property color text: "#EEF1FF"
+    readonly property color dim: "#A3ABCF"
+    readonly property color green: "#34D399"
+    readonly property color amber: "#FBBF24"
+    readonly property color red: "#FF5D7A"
+    readonly property color focusRing: "#2EE6FF"
+    readonly property color hintBlue: "#8FB3FF"
+    readonly property color toastFill: "#151A36"
+    readonly property color connectedTint: "#2EB8A0"
+    // Cubic Bézier (0.22, 1.0, 0.36, 1.0) as an easing curve.
+    readonly property var curve: [0.22, 1.0, 0.36, 1.0, 1.0, 1.0]
+
+    readonly property bool calm: Motion.calm
+    readonly property string bodyFont: "Inter"
+    readonly property string headFont: "Unbounded"
+    readonly property string monoFont: "JetBrains Mono"
+
+    // The house glow for KlGlow: one shadow of the colour at `alpha`, 18 down, blur 50, spread -12.
+    function glow(colour, alpha) {
+        return { color: colour, alpha: alpha, offsetY: 18, blur: 50, spread: -12 }
+    }
+
+    function withAlpha(colour, alpha) {
+        return Qt.rgba(colour.r, colour.g, colour.b, alpha)
+    }
+
+    signal toastRequested(string text)
+    // Replaces the toast shown now, if any.
+    function toast(text) { toastRequested(text) }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Korvalink
+
+// The floating message bar at the bottom of the window: one message at a time, 4 s each.
+Item {
+    id: root
+    anchors.fill: parent
+    property string message
+
+    Connections {
+        target: Kl
+        function onToastRequested(text) {
+            root.message = text
+            bar.opacity = 1
+            hideTimer.restart()
+        }
+    }
+    Timer { id: hideTimer; interval: 4000; onTriggered: bar.opacity = 0 }
+
+    Rectangle {
+        id: bar
+        opacity: 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 96
+        width: Math.min(label.implicitWidth + 40, root.width - 32)
+        height: label.implicitHeight + 24
+        radius: height / 2
+        color: Kl.toastFill
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.message
+        Text {
+            id: label
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, root.width - 72)
+            text: root.message
+            color: Kl.text
+            font.family: Kl.bodyFont
+            font.pixelSize: 15
+            lineHeight: 1.45
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#include "ui/widgets/common.h"
+
+#include "state/pricing.h"
+
+#include <QJSEngine>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <cmath>
+
+namespace {
+QString firstGrapheme(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return end <= 0 ? text : text.left(end);
+}
+} // namespace
+
+KlRules *KlRules::create(QQmlEngine *, QJSEngine *)
+{
+    static KlRules *rules = [] {
+        auto *r = new KlRules;
+        QJSEngine::setObjectOwnership(r, QJSEngine::CppOwnership);
+        return r;
+    }();
+    return rules;
+}
+
+QString KlRules::initials(const QString &name)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QStringList parts = name.trimmed().split(spaces, Qt::SkipEmptyParts);
+    QString result;
+    for (const QString &part : parts.mid(0, 2))
+        result += firstGrapheme(part).toUpper();
+    return result.isEmpty() ? QStringLiteral("?") : result;
+}
+
+QVariantMap KlRules::avatarColors(double seed)
+{
+    static const std::pair<QRgb, QRgb> pairs[7] = {
+        {0xFFFF885E, 0xFFFF516A}, {0xFFFFCD6A, 0xFFFFA85C}, {0xFFE0A2F3, 0xFFD669ED}, {0xFFA0DE7E, 0xFF54CB68},
+        {0xFF53EDD6, 0xFF28C9B7}, {0xFF72D5FD, 0xFF2A9EF1}, {0xFFFFA8A8, 0xFFFF719A},
+    };
+    const auto index = static_cast<qint64>(std::fmod(std::fabs(std::trunc(seed)), 7.0));
+    return {{QStringLiteral("top"), QColor::fromRgba(pairs[index].first)},
+            {QStringLiteral("bottom"), QColor::fromRgba(pairs[index].second)}};
+}
+
+QVariantMap KlRules::splitCountry(const QVariant &value)
+{
+    const QString text = value.isNull() ? QString() : value.toString().trimmed();
+    auto split = [](const QString &flag, const QString &name) {
+        return QVariantMap{{QStringLiteral("flag"), flag}, {QStringLiteral("name"), name}};
+    };
+    const QString globe = QStringLiteral("🌐");
+    if (text.isEmpty() || text == QLatin1String("null"))
+        return split(globe, QStringLiteral("Сервер"));
+    const QString first = firstGrapheme(text);
+    if (first.at(0).isLetter() || (first.at(0).isHighSurrogate() && QChar::isLetter(first.toUcs4().value(0))))
+        return split(globe, text);
+    const QString rest = text.mid(first.size()).trimmed();
+    return split(first, rest.isEmpty() ? QStringLiteral("Сервер") : rest);
+}
+
+QVariantMap KlRules::pingClass(int ping)
+{
+    if (ping < 70)
+        return {{"bars", 3}, {"color", QColor(0xFF34D399)}, {"label", QStringLiteral("Быстро")}};
+    if (ping < 130)
+        return {{"bars", 2}, {"color", QColor(0xFFFBBF24)}, {"label", QStringLiteral("Средне")}};
+    return {{"bars", 1}, {"color", QColor(0xFFFF5D7A)}, {"label", QStringLiteral("Медленно")}};
+}
+
+QString KlRules::daysText(int days) { return QString::number(days) + QLatin1Char(' ') + dayWord(days); }
+
+double KlRules::tvTextScaler(double systemTextScale) { return std::clamp(systemTextScale * 1.4, 1.4, 2.2); }
