@@ -45,6 +45,7 @@ int main(QGuiApplication &application)
 
     AppScope::setState(&state);
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // where the module's qmldir lives (not a default in 6.4)
     ErrorLog::watch(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/screens/KorvalinkApp.qml")));
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());

@@ -95,6 +95,8 @@ def bob(distance):
 
 
 def animation(name, layers):
+    """layers: listed bottom first; Lottie draws its first layer on top."""
+    layers = list(reversed(layers))
     for index, item in enumerate(layers):
         item["ind"] = index + 1
     return {"v": "5.7.4", "fr": FPS, "ip": 0, "op": FRAMES, "w": 100, "h": 100, "nm": name,

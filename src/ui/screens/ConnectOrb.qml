@@ -1,7 +1,7 @@
 import QtQuick
 import Korvalink
 
-// The one big button: click or Enter runs the action; it paints a 1.5 × size square.
+// The one big button: click or Enter runs the handler; it paints a 1.5 × size square.
 Pressable {
     id: root
     property int status: AppState.Off

@@ -19,12 +19,9 @@ FocusScope {
     })
     readonly property var remedy: remedies[appState ? appState.fix : AppState.Retry]
 
-    function showServers() {
-        servers.dialog = tv
-        servers.textScale = tv ? KlRules.tvTextScaler(1) : 1
-        servers.open()
-    }
-    ServersSheet { id: servers }
+    // The shell shows the chooser over everything, the tab bar included.
+    signal serversRequested(bool dialog)
+    function showServers() { serversRequested(tv) }
 
     Row {
         id: header
@@ -39,7 +36,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             pressedScale: 0.97
             radius: height / 2
-            action: () => root.appState.openTab(1)
+            handler: () => root.appState.openTab(1)
             text: pill.text
             Accessible.name: pill.text
             StatusPill {
@@ -90,7 +87,7 @@ FocusScope {
                 id: orb
                 size: root.orbSize
                 status: root.status
-                action: () => root.appState.requestToggle()
+                handler: () => root.appState.requestToggle()
                 anchors.horizontalCenter: parent.horizontalCenter
                 focus: true
             }
@@ -117,7 +114,7 @@ FocusScope {
                     automatic: !root.appState || root.appState.serverId === "auto"
                     name: root.appState ? root.appState.serverName : ""
                     large: root.tv
-                    action: () => root.showServers()
+                    handler: () => root.showServers()
                 }
             }
             Item {
@@ -125,7 +122,7 @@ FocusScope {
                 readonly property bool shown: root.status === AppState.Error
                 width: parent.width
                 height: shown ? remedyColumn.implicitHeight + 16 : 0
-                clip: true
+                clip: height < remedyColumn.implicitHeight + 16 // the button's glow shows once grown
                 Behavior on height { NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
                 Column {
                     id: remedyColumn
@@ -147,14 +144,14 @@ FocusScope {
                         icon: root.remedy.icon
                         buttonHeight: root.tv ? 72 : 52
                         labelSize: root.tv ? 22 : 16
-                        action: remedyBlock.shown ? root.remedy.run : null
+                        handler: remedyBlock.shown ? root.remedy.run : null
                     }
                     Item { width: 1; height: 4 }
                     Pressable {
                         anchors.horizontalCenter: parent.horizontalCenter
                         radius: 8
                         text: supportLink.text
-                        action: () => root.appState.openSupport("Не получается подключиться. " + root.appState.connectError)
+                        handler: () => root.appState.openSupport("Не получается подключиться. " + root.appState.connectError)
                         Text {
                             id: supportLink
                             topPadding: 8

@@ -4,7 +4,7 @@ import Korvalink
 // One tab button of the rail (vertical) or the bar.
 Pressable {
     id: root
-    property string icon
+    property string glyph
     property string label
     property bool selected: false
     property bool vertical: false
@@ -31,7 +31,7 @@ Pressable {
             anchors.centerIn: parent
             spacing: 4
             KlIcon {
-                name: root.icon
+                name: root.glyph
                 filled: root.selected
                 color: root.selected ? "#8FB3FF" : "#737BA3"
                 size: 24
@@ -43,7 +43,7 @@ Pressable {
                 text: root.label
                 color: root.selected ? Kl.text : "#737BA3"
                 font.family: Kl.bodyFont
-                font.pixelSize: 11.5
+                font.pointSize: 11.5 * 0.75 // 11.5 logical pixels
                 font.weight: root.selected ? Font.Bold : Font.Medium
                 anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.ignored: true

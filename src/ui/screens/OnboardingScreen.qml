@@ -115,7 +115,7 @@ AuroraBackground {
             focus: true
             buttonHeight: root.wide ? 72 : 56
             labelSize: root.wide ? 22 : 18
-            action: () => AppScope.state.finishOnboarding()
+            handler: () => AppScope.state.finishOnboarding()
         }
     }
 }

@@ -1,32 +1,36 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Korvalink
 
-// The server chooser: a bottom sheet, or a centred dialog in the television layout.
-C.Popup {
+// The server chooser: a bottom sheet, or a centred dialog in the television layout; a modal
+// layer over the whole shell that Escape, a tap outside or a choice closes.
+FocusScope {
     id: root
     property bool dialog: false
     property real textScale: 1
+    property bool opened: false
     readonly property AppState appState: AppScope.state
 
-    parent: C.Overlay.overlay
-    modal: true
-    focus: true
-    padding: 0
-    width: dialog ? 900 : (parent ? parent.width : 400)
-    height: Math.min(sheet.implicitHeight, (parent ? parent.height : 800) * 0.8)
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? (dialog ? (parent.height - height) / 2 : parent.height - height) : 0
-    C.Overlay.modal: Rectangle { color: root.dialog ? "#B3000000" : "#80000000" }
+    function open() { opened = true; forceActiveFocus() }
+    function close() { opened = false }
 
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
+    visible: opacity > 0
+    opacity: opened ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 200 } }
+    Keys.onEscapePressed: close()
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.dialog ? "#B3000000" : "#80000000"
+        MouseArea { anchors.fill: parent; onClicked: root.close() }
     }
 
-    background: Rectangle {
+    Rectangle {
+        id: panel
+        width: root.dialog ? Math.min(900, root.width - 40) : root.width
+        height: Math.min(sheet.implicitHeight, root.height * 0.8)
+        x: (root.width - width) / 2
+        y: root.dialog ? (root.height - height) / 2 : root.height - height + (root.opened ? 0 : 40)
+        Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
         radius: 32
         border.width: 1
         border.color: "#29FFFFFF"
@@ -34,6 +38,7 @@ C.Popup {
             GradientStop { position: 0; color: "#11163A" }
             GradientStop { position: 1; color: "#0A0E22" }
         }
+        MouseArea { anchors.fill: parent } // taps on the panel stay on the panel
         // A sheet is square at the bottom and edged only along the top.
         Rectangle {
             visible: !root.dialog
@@ -43,9 +48,8 @@ C.Popup {
             height: parent.radius
             color: "#0A0E22"
         }
-    }
 
-    contentItem: Column {
+    Column {
         id: sheet
         topPadding: root.dialog ? 26 : 12
         leftPadding: 20
@@ -71,8 +75,8 @@ C.Popup {
         Item { width: 1; height: 16 }
         ListView {
             id: list
-            width: root.width - 40
-            height: Math.min(contentHeight, (root.parent ? root.parent.height : 800) * 0.8 - 120)
+            width: panel.width - 40
+            height: Math.min(contentHeight, root.height * 0.8 - 120)
             clip: true
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
@@ -99,7 +103,7 @@ C.Popup {
                         padding: 0
                         selected: root.appState && root.appState.serverId === rowItem.modelData.id
                         opacity: rowItem.modelData.works ? 1 : 0.45
-                        action: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
+                        handler: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
                         Accessible.name: rowItem.modelData.name
                         Row {
                             id: line
@@ -156,4 +160,5 @@ C.Popup {
             }
         }
     }
+}
 }

@@ -49,7 +49,19 @@ AuroraBackground {
                 }
             }
         }
-        Component { id: homeTab; HomeTab { textScale: root.textScale; wide: root.wide } }
+        Component {
+            id: homeTab
+            HomeTab {
+                objectName: "homeTab"
+                textScale: root.textScale
+                wide: root.wide
+                onServersRequested: dialog => {
+                    servers.dialog = dialog
+                    servers.textScale = dialog ? KlRules.tvTextScaler(1) : 1
+                    servers.open()
+                }
+            }
+        }
         Component { id: subscriptionTab; ComingTab { title: "Подписка"; emoji: "hourglass" } }
         Component { id: supportTab; ComingTab { title: "Поддержка"; emoji: "sync" } }
         Component { id: profileTab; ComingTab { title: "Профиль"; emoji: "lock" } }
@@ -75,11 +87,11 @@ AuroraBackground {
                     required property var modelData
                     required property int index
                     NavItem {
-                        icon: modelData.icon
+                        glyph: modelData.icon
                         label: modelData.label
                         vertical: true
                         selected: shell.currentTab === index
-                        action: () => shell.currentTab = index
+                        handler: () => shell.currentTab = index
                     }
                     Item { width: 1; height: 8 }
                 }
@@ -109,13 +121,20 @@ AuroraBackground {
                     required property int index
                     width: bar.width / 4
                     height: bar.height
-                    icon: modelData.icon
+                    glyph: modelData.icon
                     label: modelData.label
                     vertical: false
                     selected: shell.currentTab === index
-                    action: () => shell.currentTab = index
+                    handler: () => shell.currentTab = index
                 }
             }
         }
+    }
+
+    ServersSheet {
+        id: servers
+        anchors.fill: parent
+        z: 100
+        onOpenedChanged: if (!opened) content.forceActiveFocus()
     }
 }

@@ -2,15 +2,15 @@ import QtQuick
 import Korvalink
 
 // The translucent card: radius 22, a 1-pixel border, brighter and accent-edged when selected.
-// With an action it presses like a button.
+// With a handler it presses like a button.
 FocusScope {
     id: root
-    property var action: null
+    property var handler: null
     property bool selected: false
     property real padding: 16
     property real radius: 22
     default property alias content: body.data
-    readonly property bool hasAction: action !== null && action !== undefined
+    readonly property bool hasHandler: handler !== null && handler !== undefined
 
     implicitWidth: body.childrenRect.width + 2 * padding
     implicitHeight: body.childrenRect.height + 2 * padding
@@ -19,11 +19,11 @@ FocusScope {
     Pressable {
         id: press
         anchors.fill: parent
-        action: root.action
+        handler: root.handler
         pressedScale: 0.985
         radius: root.radius
-        focusPolicy: root.hasAction ? Qt.StrongFocus : Qt.NoFocus
-        Accessible.ignored: !root.hasAction
+        focusPolicy: root.hasHandler ? Qt.StrongFocus : Qt.NoFocus
+        Accessible.ignored: !root.hasHandler
 
         Rectangle {
             width: root.width

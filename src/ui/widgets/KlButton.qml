@@ -1,107 +1,123 @@
 import QtQuick
 import Korvalink
 
-// The house button: primary, ghost or telegram. Without an action it is dimmed and inert;
+// The house button: primary, ghost or telegram. Without a handler it is dimmed and inert;
 // loading shows a spinner and ignores taps at full opacity.
 FocusScope {
     id: root
 
     property string label
-    property var action: null
+    property var handler: null
     property string kind: "primary"
     property string icon: ""
     property bool loading: false
     property real buttonHeight: 52
     property real labelSize: 16
     property bool autofocus: false
-    readonly property bool hasAction: action !== null && action !== undefined
+    readonly property bool hasHandler: handler !== null && handler !== undefined
     readonly property alias pressable: press
 
     implicitWidth: 240
     implicitHeight: buttonHeight
-    opacity: hasAction ? 1 : 0.5
-    Behavior on opacity { NumberAnimation { duration: 250 } }
-
-    Pressable {
-    id: press
-    anchors.fill: parent
-    action: root.hasAction && !root.loading ? root.action : null
-    pressedScale: 0.97
-    radius: 14
-    autofocus: root.autofocus
-    focus: true
-    text: root.label
-    Accessible.name: root.label
-
-    Item {
-        width: root.width
-        height: root.buttonHeight
-
-        KlGlow {
-            visible: root.kind !== "ghost"
-            anchors.centerIn: parent
-            width: parent.width + 140
-            height: parent.height + 140
-            shapeWidth: parent.width
-            shapeHeight: parent.height
-            radius: 14
-            color: root.kind === "telegram" ? Kl.telegram : Kl.accent
-            alpha: root.kind === "telegram" ? 0.8 : 0.85
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 14
-            color: "transparent"
-            border.width: root.kind === "ghost" ? 1 : 0
-            border.color: "#29FFFFFF"
-            gradient: root.kind === "ghost" ? null : (root.kind === "telegram" ? telegramFill : accentFill)
-            Gradient {
-                id: accentFill
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Kl.accent }
-                GradientStop { position: 1; color: Kl.accentEnd }
-            }
-            Gradient {
-                id: telegramFill
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Kl.telegram }
-                GradientStop { position: 1; color: Kl.telegramEnd }
-            }
-        }
-        Row {
-            anchors.centerIn: parent
-            spacing: 10
-            opacity: root.loading ? 0 : 1
-            Behavior on opacity { NumberAnimation { duration: 250 } }
-            width: Math.min(implicitWidth, parent.width - 24)
-            KlIcon {
-                visible: root.icon !== ""
-                name: root.icon
-                size: 20
-                color: "white"
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                text: root.label
-                color: "white"
-                font.family: Kl.bodyFont
-                font.bold: true
-                font.pixelSize: root.labelSize
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 10
-                elide: Text.ElideRight
-                width: Math.min(implicitWidth, parent.parent.width - 24 - (root.icon !== "" ? 30 : 0))
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-        Spinner {
-            anchors.centerIn: parent
-            size: 22
-            stroke: 2.4
-            running: root.loading
-            opacity: root.loading ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 250 } }
+    opacity: hasHandler ? 1 : 0.5
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 250
         }
     }
-}
+
+    Pressable {
+        id: press
+        anchors.fill: parent
+        handler: root.hasHandler && !root.loading ? root.handler : null
+        pressedScale: 0.97
+        radius: 14
+        autofocus: root.autofocus
+        focus: true
+        text: root.label
+        Accessible.name: root.label
+
+        Item {
+            width: root.width
+            height: root.buttonHeight
+
+            KlGlow {
+                visible: root.kind !== "ghost"
+                anchors.centerIn: parent
+                width: parent.width + 140
+                height: parent.height + 140
+                shapeWidth: parent.width
+                shapeHeight: parent.height
+                radius: 14
+                color: root.kind === "telegram" ? Kl.telegram : Kl.accent
+                alpha: root.kind === "telegram" ? 0.8 : 0.85
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                visible: root.kind === "ghost"
+                color: "transparent"
+                border.width: 1
+                border.color: "#29FFFFFF"
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                visible: root.kind !== "ghost"
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop {
+                        position: 0
+                        color: root.kind === "telegram" ? Kl.telegram : Kl.accent
+                    }
+                    GradientStop {
+                        position: 1
+                        color: root.kind === "telegram" ? Kl.telegramEnd : Kl.accentEnd
+                    }
+                }
+            }
+            Row {
+                anchors.centerIn: parent
+                spacing: 10
+                opacity: root.loading ? 0 : 1
+                Behavior on opacity  {
+                    NumberAnimation {
+                        duration: 250
+                    }
+                }
+                width: Math.min(implicitWidth, parent.width - 24)
+                KlIcon {
+                    visible: root.icon !== ""
+                    name: root.icon
+                    size: 20
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: root.label
+                    color: "white"
+                    font.family: Kl.bodyFont
+                    font.bold: true
+                    font.pixelSize: root.labelSize
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 10
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, parent.parent.width - 24 - (root.icon !== "" ? 30 : 0))
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            Spinner {
+                anchors.centerIn: parent
+                size: 22
+                stroke: 2.4
+                running: root.loading
+                opacity: root.loading ? 1 : 0
+                Behavior on opacity  {
+                    NumberAnimation {
+                        duration: 250
+                    }
+                }
+            }
+        }
+    }
 }

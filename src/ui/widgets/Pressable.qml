@@ -3,18 +3,18 @@ import QtQuick.Templates as T
 import Korvalink
 
 // Press feedback for any area: keyboard focus with the cyan ring, 1.03 scale while focused
-// from the keyboard, the pressed scale while pressed. Enabled exactly when it has an action.
+// from the keyboard, the pressed scale while pressed. Enabled exactly when it has a handler.
 T.AbstractButton {
     id: root
 
-    property var action: null
+    property var handler: null
     property real pressedScale: 0.97
     property real radius: 14
     property bool circle: false
     property bool autofocus: false
     default property alias content: holder.data
 
-    enabled: action !== null && action !== undefined
+    enabled: handler !== null && handler !== undefined
     focusPolicy: Qt.StrongFocus
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
@@ -22,25 +22,27 @@ T.AbstractButton {
     padding: 0
     Accessible.role: Accessible.Button
 
-    onClicked: if (enabled) action()
-    Keys.onReturnPressed: if (enabled) action()
-    Keys.onEnterPressed: if (enabled) action()
+    onClicked: if (enabled) handler()
+    Keys.onReturnPressed: if (enabled) handler()
+    Keys.onEnterPressed: if (enabled) handler()
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Select && enabled) {
-            action()
+            handler()
             event.accepted = true
         }
     }
 
     background: null
     contentItem: Item {
-        id: holder
         scale: root.pressed ? root.pressedScale : root.visualFocus ? 1.03 : 1
         Behavior on scale {
             NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve }
         }
+        Item {
+            id: holder
+            anchors.fill: parent
+        }
         Rectangle {
-            z: 1000
             anchors.fill: parent
             anchors.margins: -2
             radius: root.circle ? width / 2 : root.radius + 2

@@ -1,0 +1,220 @@
+// Renders every screen and its main states to PNG at the three reference window sizes, so
+// anyone can look at what users see: build/screenshots/<scene>-<width>x<height>.png.
+#include "app/async.h"
+#include "app/theme.h"
+#include "dev_service.h"
+#include "platform/app_paths.h"
+#include "platform/host_channel.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "state/app_scope.h"
+#include "state/app_state.h"
+#include "ui/widgets/frame_clock.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMap>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <iostream>
+
+extern void qml_register_types_Korvalink();
+
+namespace {
+class MemorySecureStore : public SecureStore {
+public:
+    QMap<QString, QString> items;
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_return items.contains(key) ? std::optional<QString>(items.value(key)) : std::nullopt;
+    }
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        items.insert(key, value);
+        co_return;
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        items.remove(key);
+        co_return;
+    }
+};
+
+// An engine whose start fails with what the scene wants, or never completes.
+class ScriptedEngine : public VpnEngine {
+    Q_OBJECT
+public:
+    bool startHangs = false;
+    QString startFailure;
+    bool running = false;
+    QCoro::Task<> start(QString) override
+    {
+        // Waits for a signal that never comes: a start that outlives its scene never resumes.
+        if (startHangs)
+            co_await qCoro(this, &ScriptedEngine::never);
+        if (!startFailure.isEmpty())
+            throw VpnStartError(startFailure);
+        running = true;
+    }
+    QCoro::Task<> stop() override
+    {
+        running = false;
+        co_return;
+    }
+    QCoro::Task<bool> isRunning() override { co_return running; }
+    void publish(qint64 rx, qint64 tx) { emit stats(VpnStats{rx, tx, true}); }
+
+signals:
+    void never();
+};
+
+class FixedPaths : public AppPaths {
+public:
+    QString support;
+    QString applicationSupportDir() const override { return support; }
+    QString executablePath() const override { return QCoreApplication::applicationFilePath(); }
+    QString processorKind() const override { return QStringLiteral("x86_64"); }
+};
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Scene {
+    const char *name;
+    bool signedIn = true;
+    bool onboarded = true;
+    std::function<void(AppState &, ScriptedEngine &, DevService &, QQuickWindow &)> arrange;
+};
+
+void render(const Scene &scene, QSize size, DevService &service, const QString &outDir)
+{
+    QTemporaryDir scratch;
+    SettingsPreferences preferences(scratch.filePath(QStringLiteral("preferences.ini")));
+    preferences.setValue(QStringLiteral("onboarded"), scene.onboarded);
+    MemorySecureStore secure;
+    if (scene.signedIn)
+        secure.items.insert(QStringLiteral("kl_token"), QString::fromStdString(service.newSession()));
+    DesktopHostChannel host;
+    FixedPaths paths;
+    paths.support = scratch.path();
+    auto engineOwner = std::make_unique<ScriptedEngine>();
+    ScriptedEngine &engine = *engineOwner;
+    AppState state(preferences, secure, host, paths,
+                   QUrl(QString::fromStdString(service.origin()) + QStringLiteral("/api/app/v1")), std::move(engineOwner));
+    AppScope::setState(&state);
+
+    QQmlApplicationEngine qml;
+    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    qml.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/screens/KorvalinkApp.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().value(0));
+    if (!window)
+        throw std::runtime_error("the interface did not load");
+    FrameClock::setDisplay(window);
+    window->resize(size);
+    window->show();
+    if (std::string(scene.name) != "splash") {
+        detach(state.init());
+        wait(700);
+    }
+    if (scene.arrange)
+        scene.arrange(state, engine, service, *window);
+    wait(1300);
+    const QString file = QStringLiteral("%1/%2-%3x%4.png").arg(outDir, QLatin1String(scene.name)).arg(size.width()).arg(size.height());
+    window->grabWindow().save(file);
+    std::cout << file.toStdString() << "\n";
+    FrameClock::setDisplay(nullptr);
+    service.clearFaults();
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication application(argc, argv);
+    qml_register_types_Korvalink();
+    buildTheme(application);
+    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QDir().mkpath(outDir);
+
+    DevService service;
+    service.start();
+
+    auto connectWith = [](bool hangs, QString failure) {
+        return [hangs, failure](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+            engine.startHangs = hangs;
+            engine.startFailure = failure;
+            state.requestConnect();
+        };
+    };
+    const std::vector<Scene> scenes = {
+        {"splash", false, false, {}},
+        {"onboarding", false, false, {}},
+        {"signin", false, true, {}},
+        {"home-off", true, true, {}},
+        {"home-connecting", true, true, connectWith(true, {})},
+        {"home-on", true, true, connectWith(false, {})},
+        {"home-no-reply", true, true,
+         [](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+             state.requestConnect();
+             wait(300);
+             for (int round = 0; round < 2; ++round) { // the first silence reconnects once
+                 for (int i = 0; i < 3; ++i)
+                     engine.publish(0, 900);
+                 wait(400);
+             }
+         }},
+        {"home-error-retry", true, true,
+         connectWith(false, QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз"))},
+        {"home-error-renew", true, true,
+         [](AppState &state, ScriptedEngine &, DevService &service, QQuickWindow &) {
+             service.addFault({"/api/app/v1/me", 200, R"({"ok":true,"subscription":{"active":false}})", "application/json", 0, -1});
+             detach(state.refreshMe());
+             wait(300);
+             state.requestConnect();
+         }},
+        {"home-error-country", true, true,
+         [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) {
+             state.requestSelectServer(QStringLiteral("us"));
+             state.requestConnect();
+         }},
+        {"servers", true, true,
+         [](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
+             if (QQuickItem *home = findItem(window.contentItem(), QStringLiteral("homeTab")))
+                 QMetaObject::invokeMethod(home, "showServers");
+         }},
+    };
+    const QList<QSize> sizes{{420, 800}, {1000, 700}, {1600, 900}};
+    try {
+        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(); // one scene, for debugging
+        for (const QSize &size : sizes)
+            for (const Scene &scene : scenes)
+                if (only.isEmpty() || only.split(QLatin1Char(',')).contains(QLatin1String(scene.name)))
+                    render(scene, size, service, outDir);
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    service.stop();
+    return 0;
+}
+
+#include "main.moc"
