@@ -1,0 +1,98 @@
+import QtQuick
+import QtTest
+import Korvalink
+
+Item {
+    id: scene
+    width: 600
+    height: 600
+
+    property int taps: 0
+
+    KlButton {
+        id: disabledButton
+        y: 0
+        width: 200
+        label: "Без действия"
+    }
+    KlButton {
+        id: loadingButton
+        y: 70
+        width: 200
+        label: "Загрузка"
+        loading: true
+        handler: () => scene.taps++
+    }
+    KlButton {
+        id: liveButton
+        y: 140
+        width: 200
+        label: "Нажми"
+        handler: () => scene.taps++
+    }
+    Pressable {
+        id: pressable
+        y: 210
+        handler: () => scene.taps++
+        Rectangle { width: 80; height: 40 }
+    }
+    Component {
+        id: revealComponent
+        Reveal {
+            y: 300
+            delay: 120
+            Rectangle { width: 20; height: 20 }
+        }
+    }
+    Avatar { id: avatar; name: "  анна   мария "; seed: -8 }
+
+    TestCase {
+        name: "Components"
+        when: windowShown
+
+        function init() { scene.taps = 0 }
+
+        function test_buttonWithoutHandlerOrLoadingIgnoresClickAndKeys() {
+            compare(disabledButton.opacity, 0.5)
+            compare(loadingButton.opacity, 1)
+            for (const button of [disabledButton, loadingButton]) {
+                mouseClick(button)
+                button.pressable.forceActiveFocus()
+                keyClick(Qt.Key_Return)
+                keyClick(Qt.Key_Space)
+            }
+            compare(scene.taps, 0)
+        }
+
+        function test_buttonRunsItsHandlerOncePerActivation() {
+            mouseClick(liveButton)
+            liveButton.pressable.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Space)
+            compare(scene.taps, 3)
+        }
+
+        function test_tabShowsTheRingAndEnlarges() {
+            liveButton.pressable.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(pressable.activeFocus)
+            verify(pressable.visualFocus)
+            tryCompare(pressable.contentItem, "scale", 1.03, 1000)
+            keyClick(Qt.Key_Return)
+            compare(scene.taps, 1)
+        }
+
+        function test_revealWaitsForItsDelayThenRises() {
+            const reveal = createTemporaryObject(revealComponent, scene)
+            compare(reveal.progress, 0)
+            wait(80)
+            compare(reveal.progress, 0)
+            tryCompare(reveal, "progress", 1, 1500)
+        }
+
+        function test_avatarInitialsAndColours() {
+            compare(avatar.initials, "АМ")
+            compare(String(avatar.colors.top), "#ffcd6a")
+        }
+    }
+}
