@@ -67,6 +67,9 @@ int main(QGuiApplication &application)
     appVisible = &AppActivity::instance().visible();
     AppActivity::instance().watchWindow(window);
     FrameClock::setDisplay(window);
+    if (qEnvironmentVariableIsSet("KORVALINK_REPORT_FIRST_FRAME")) // for the start-up benchmark
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { qInfo("first frame"); },
+                         Qt::SingleShotConnection);
     window->show();
     return application.exec();
 }
