@@ -1,10 +1,8 @@
 #include "api/api.h"
 
-#include "app/async.h"
+#include "app/http.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QStringDecoder>
 #include <QUrlQuery>
 
@@ -79,16 +77,8 @@ QCoro::Task<Json> Api::send(QByteArray verb, QString path, std::optional<Query> 
     for (const auto &[name, value] : _headers())
         request.setRawHeader(name, value);
 
-    std::unique_ptr<QNetworkReply> reply(verb == "GET" ? m_client->get(request)
-                                                       : m_client->post(request, body));
-    Deadline deadline(timeout, [r = reply.get()] { r->abort(); });
-    co_await reply.get();
-    deadline.throwIfExpired();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw NetworkError(reply->errorString());
-    co_return _handle(status.toInt(), reply->readAll());
+    const HttpAnswer answer = co_await httpRequest(*m_client, request, timeout, verb, body);
+    co_return _handle(answer.status, answer.body);
 }
 
 Json Api::_handle(int status, const QByteArray &body) const

@@ -1,11 +1,8 @@
 #include "state/subscription_download.h"
 
 #include "api/api_error.h"
-#include "app/async.h"
+#include "app/http.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -29,15 +26,9 @@ QCoro::Task<QString> downloadSubscription(QNetworkAccessManager &client, QString
     // Appended as it is, even to a link that already has a query.
     QNetworkRequest request(QUrl(personalLink + QStringLiteral("?format=xray")));
     request.setRawHeader("x-hwid", hwid.toUtf8());
-    std::unique_ptr<QNetworkReply> reply(client.get(request));
-    Deadline deadline(timeout, [r = reply.get()] { r->abort(); });
-    co_await reply.get();
-    deadline.throwIfExpired();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw NetworkError(reply->errorString());
-    if (status.toInt() != 200)
-        throw ApiError(status.toInt(), QStringLiteral("config"),
+    const HttpAnswer answer = co_await httpRequest(client, request, timeout);
+    if (answer.status != 200)
+        throw ApiError(answer.status, QStringLiteral("config"),
                        QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз"));
-    co_return decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    co_return decodeBody(answer.body, answer.contentType);
 }

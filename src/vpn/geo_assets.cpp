@@ -1,14 +1,10 @@
 #include "vpn/geo_assets.h"
 
-#include "app/async.h"
-#include "app/errors.h"
+#include "app/http.h"
 
-#include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <cstdio>
 #include <unistd.h>
 
@@ -51,17 +47,10 @@ QCoro::Task<> download(const GeoSource &source, GeoFile geo, QString path)
 {
     QUrl url = source.origin;
     url.setPath(QStringLiteral("/geo/") + QLatin1String(geo.remote));
-    std::unique_ptr<QNetworkReply> reply(source.client->get(QNetworkRequest(url)));
-    Deadline deadline(source.timeout, [r = reply.get()] { r->abort(); });
-    co_await reply.get();
-    deadline.throwIfExpired();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw NetworkError(reply->errorString());
-    const QByteArray body = reply->readAll();
-    if (status.toInt() != 200 || body.size() < minimumSize)
-        throw GeoDownloadError("geo " + std::string(geo.remote) + ": " + std::to_string(status.toInt()));
-    replaceFile(path, body);
+    const HttpAnswer answer = co_await httpRequest(*source.client, QNetworkRequest(url), source.timeout);
+    if (answer.status != 200 || answer.body.size() < minimumSize)
+        throw GeoDownloadError("geo " + std::string(geo.remote) + ": " + std::to_string(answer.status));
+    replaceFile(path, answer.body);
 }
 } // namespace
 

@@ -43,9 +43,9 @@ TEST_F(AppStateTest, SignedOutStartAsksOnlyForThePublicCatalogue)
     EXPECT_EQ(count("/config"), 1);
     for (const auto &r : service.requests())
         EXPECT_FALSE(r.hasAuthorization) << r.path;
+    ASSERT_TRUE(waitUntil([&] { return s.config().has_value(); }));
     EXPECT_EQ(s.countries().size(), 4);
     EXPECT_EQ(s.countries()[0]["id"], "nl");
-    ASSERT_TRUE(s.config().has_value());
     EXPECT_TRUE(s.syncTimerActive());
 }
 

@@ -168,14 +168,15 @@ TEST_F(MacVpnEngineTest, SamplesPublishDifferencesAndTheEndOfTheInterface)
 {
     shim.setCounters(1000, 500);
     runTask(engine->start(config()));
-    // The first sample only records the counters.
-    waitUntil([] { return false; }, 250);
-    EXPECT_TRUE(samples.isEmpty());
-    shim.setCounters(1600, 800);
+    // The first sample only records the counters: the first one published is the difference
+    // of two unchanged readings, not the counters themselves.
     ASSERT_TRUE(waitUntil([&] { return !samples.isEmpty(); }));
-    EXPECT_EQ(samples.first().rxBytes, 600);
-    EXPECT_EQ(samples.first().txBytes, 300);
-    EXPECT_TRUE(samples.first().running);
+    EXPECT_EQ(samples.first().rxBytes, 0);
+    EXPECT_EQ(samples.first().txBytes, 0);
+    shim.setCounters(1600, 800);
+    ASSERT_TRUE(waitUntil([&] { return samples.last().rxBytes == 600; }));
+    EXPECT_EQ(samples.last().txBytes, 300);
+    EXPECT_TRUE(samples.last().running);
 
     shim.setCounters(10, 20); // an interface re-created with fresh counters
     const int seen = samples.size();

@@ -39,16 +39,9 @@ void AuroraPainter::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickPaintedItem::itemChange(change, data);
     if (change == ItemSceneChange || change == ItemVisibleHasChanged)
-        listen();
+        m_clock.listenWhileShown(this);
 }
 
-void AuroraPainter::listen()
-{
-    if (window() && isVisible())
-        m_clock.addListener(this, [this] { update(); });
-    else
-        m_clock.removeListener(this);
-}
 
 void AuroraPainter::paint(QPainter *painter)
 {

@@ -39,7 +39,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    void listen();
     FrameClock m_clock{fps};
     qreal m_energy = 0;
     QColor m_tint = QColor(0xFF4F7CFF);

@@ -112,16 +112,9 @@ void OrbPainter::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickPaintedItem::itemChange(change, data);
     if (change == ItemSceneChange || change == ItemVisibleHasChanged)
-        listen();
+        m_clock.listenWhileShown(this);
 }
 
-void OrbPainter::listen()
-{
-    if (window() && isVisible())
-        m_clock.addListener(this, [this] { update(); });
-    else
-        m_clock.removeListener(this);
-}
 
 void OrbPainter::paint(QPainter *painter)
 {

@@ -49,7 +49,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    void listen();
     void paintOrb(QPainter *painter, QPointF centre, qreal r, double phase) const;
     void paintIcon(QPainter *painter, QPointF centre, qreal side, Icon icon, qreal opacity, qreal scale) const;
 

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/app_activity.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
@@ -71,6 +72,14 @@ void FrameClock::removeListener(QObject *listener)
     m_listeners.erase(it);
     if (m_listeners.empty())
         _update();
+}
+
+void FrameClock::listenWhileShown(QQuickItem *item)
+{
+    if (item->window() && item->isVisible())
+        addListener(item, [item] { item->update(); });
+    else
+        removeListener(item);
 }
 
 void FrameClock::dispose()

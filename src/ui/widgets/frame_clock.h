@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+class QQuickItem;
 class QQuickWindow;
 
 // A time source for continuous animations: ticks at a low fixed rate and stops completely
@@ -36,6 +37,8 @@ public:
     // One entry per listener object; it goes away with the listener.
     void addListener(QObject *listener, std::function<void()> onTick);
     void removeListener(QObject *listener);
+    // Listens for `item`, repainting it at every tick, exactly while it is in a window and visible.
+    void listenWhileShown(QQuickItem *item);
     void dispose();
 
     // The window whose display frames drive clocks of 30 fps and more. Without one a precise
