@@ -1,0 +1,363 @@
+#include "ui/screens/login_controller.h"
+
+#include "api/api.h"
+#include "app/async.h"
+#include "platform/desktop_services.h"
+#include "state/app_state.h"
+#include "ui/widgets/app_activity.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString noConnection = QStringLiteral("Нет связи с сервером. Проверьте интернет");
+const QString telegramNotOpened =
+    QStringLiteral("Не получилось открыть Telegram. Установите его или войдите по личной ссылке");
+const QString profileNotLoaded =
+    QStringLiteral("Вход прошёл, но профиль не загрузился. Проверьте интернет и попробуйте ещё раз");
+const QString noLink = QStringLiteral("Скопируйте личную ссылку в боте: «Мой аккаунт» — и вставьте сюда");
+
+// An optional text of the answer: absent when missing or null, a type error otherwise.
+std::optional<QString> optionalText(const Json &answer, const char *key)
+{
+    const auto it = answer.find(key);
+    if (it == answer.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw std::invalid_argument(std::string("\"") + key + "\" is not text");
+    return toQString(it->get<std::string>());
+}
+
+// The message of an ApiError, or `otherwise` for any other failure.
+QString messageOf(std::exception_ptr failure, const QString &otherwise)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &e) {
+        return e.message();
+    } catch (...) {
+        return otherwise;
+    }
+}
+
+QString codeSentHintFor(const Json &answer)
+{
+    const auto channel = answer.find("channel");
+    if (channel != answer.end() && *channel == "telegram_code")
+        return QStringLiteral("Код пришёл в Telegram от «Verification Codes»");
+    if (channel != answer.end() && *channel == "telegram")
+        return QStringLiteral("Код пришёл в Telegram от бота Korvalink");
+    return QStringLiteral("Код отправили по SMS");
+}
+
+// Request bodies are built outside the coroutines: g++ 12 rejects string literals inside
+// braced lists there.
+Json phoneBody(const QString &phone) { return Json{{"phone", phone.toStdString()}}; }
+Json verifyBody(const QString &phone, const QString &code)
+{
+    return Json{{"phone", phone.toStdString()}, {"code", code.toStdString()}};
+}
+Json linkBody(const QString &link) { return Json{{"link", link.toStdString()}}; }
+
+Api::Query pollQuery(const QString &key)
+{
+    Api::Query query;
+    query.insert(QStringLiteral("key"), key);
+    return query;
+}
+
+bool isApiError(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+LoginController::LoginController(QObject *parent) : QObject(parent)
+{
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        if (AppActivity::instance().visible().value())
+            detach(_pollOnce());
+    });
+    // Coming back to the window polls at once instead of waiting for the next tick.
+    connect(&AppActivity::instance().visible(), &ObservableBool::changed, this, [this](bool visible) {
+        if (visible && m_pollTimer.isActive())
+            detach(_pollOnce());
+    });
+}
+
+LoginController::~LoginController() = default;
+
+void LoginController::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit changed();
+}
+
+void LoginController::setMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    emit changed();
+}
+
+void LoginController::setOtherWaysOpen(bool open)
+{
+    if (open == m_otherWaysOpen)
+        return;
+    m_otherWaysOpen = open;
+    emit changed();
+}
+
+void LoginController::setPhoneInput(const QString &text)
+{
+    if (text == m_phoneInput)
+        return;
+    m_phoneInput = text;
+    emit changed();
+}
+
+void LoginController::setCodeInput(const QString &text)
+{
+    if (text == m_codeInput)
+        return;
+    m_codeInput = text;
+    emit changed();
+}
+
+void LoginController::setLinkInput(const QString &text)
+{
+    if (text == m_linkInput)
+        return;
+    m_linkInput = text;
+    emit changed();
+}
+
+void LoginController::setBusy(bool busy, bool clearError)
+{
+    m_busy = busy;
+    if (clearError)
+        m_errorMessage.clear();
+    emit changed();
+}
+
+void LoginController::fail(const QString &message)
+{
+    m_errorMessage = message;
+    emit changed();
+}
+
+void LoginController::stopPolling()
+{
+    m_pollTimer.stop();
+    m_loginKey.reset();
+}
+
+QString LoginController::splitCode(const QString &code)
+{
+    return code.size() == 6 ? code.left(3) + QLatin1Char(' ') + code.right(3) : code;
+}
+
+QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
+{
+    QPointer<LoginController> self(this);
+    setBusy(true, true);
+    std::exception_ptr failure;
+    try {
+        const Json answer = co_await m_state->api()->post(QStringLiteral("/auth/telegram/start"));
+        const std::optional<QString> key = optionalText(answer, "key");
+        if (!key)
+            throw std::invalid_argument("the start answer carries no key");
+        const auto url = optionalText(answer, "url");
+        const auto code = optionalText(answer, "code");
+        const auto approve = optionalText(answer, "approve_url");
+        if (!self)
+            co_return;
+        m_loginKey = key;
+        m_telegramUrl = url;
+        m_tvCode = code;
+        m_approveUrl = approve;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        m_errorMessage = messageOf(failure, noConnection);
+        setBusy(false, false);
+        co_return;
+    }
+    m_mode = tv ? Mode::Tv : Mode::TelegramWait;
+    emit changed();
+    m_pollTimer.start(tv ? televisionPollPeriod : telegramPollPeriod);
+    if (!tv && m_telegramUrl) {
+        const QUrl url(*m_telegramUrl, QUrl::StrictMode);
+        bool opened = false;
+        if (url.isValid())
+            opened = co_await desktopServices().urlOpener->open(url);
+        if (!self)
+            co_return;
+        if (!opened)
+            m_errorMessage = telegramNotOpened;
+    }
+    setBusy(false, false);
+}
+
+void LoginController::reopenTelegram()
+{
+    if (m_telegramUrl)
+        detach([](QUrl url) -> QCoro::Task<> { co_await desktopServices().urlOpener->open(url); }(QUrl(*m_telegramUrl)));
+}
+
+QCoro::Task<> LoginController::_pollOnce()
+{
+    if (!m_loginKey || m_pollInFlight)
+        co_return;
+    QPointer<LoginController> self(this);
+    m_pollInFlight = true;
+    Json answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await m_state->api()->get(QStringLiteral("/auth/telegram/poll"), pollQuery(*m_loginKey));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_pollInFlight = false;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiError &e) {
+            if (e.status == 410) { // the service ended this login
+                stopPolling();
+                fail(e.message());
+            }
+        } catch (...) {
+        }
+        co_return; // anything else: the next tick polls again
+    }
+    const auto done = answer.find("done");
+    if (done == answer.end() || !done->is_boolean() || !done->get<bool>())
+        co_return;
+    stopPolling();
+    co_await signIn(std::move(answer));
+}
+
+QCoro::Task<> LoginController::signIn(Json answer)
+{
+    QPointer<LoginController> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_state->saveToken(std::move(answer));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && failure)
+        fail(messageOf(failure, profileNotLoaded));
+}
+
+QCoro::Task<> LoginController::_requestCode()
+{
+    QPointer<LoginController> self(this);
+    setBusy(true, true);
+    std::exception_ptr failure;
+    QString hint;
+    try {
+        const Json answer = co_await m_state->api()->post(QStringLiteral("/auth/phone/request"),
+                                                          phoneBody(m_phoneInput));
+        hint = codeSentHintFor(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        m_errorMessage = messageOf(failure, noConnection);
+    } else {
+        m_codeSentHint = hint;
+        m_mode = Mode::Code;
+    }
+    setBusy(false, false);
+}
+
+QCoro::Task<> LoginController::_verify()
+{
+    if (m_codeInput.size() != 6)
+        co_return;
+    QPointer<LoginController> self(this);
+    setBusy(true, true);
+    std::exception_ptr failure;
+    try {
+        Json answer = co_await m_state->api()->post(
+            QStringLiteral("/auth/phone/verify"),
+            verifyBody(m_phoneInput, m_codeInput));
+        if (!self)
+            co_return;
+        co_await m_state->saveToken(std::move(answer));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        m_errorMessage = messageOf(failure, noConnection);
+        if (isApiError(failure))
+            m_codeInput.clear(); // empty cells: the next six digits verify again
+    }
+    setBusy(false, false);
+}
+
+QCoro::Task<> LoginController::_linkLogin(bool paste)
+{
+    if (m_busy)
+        co_return;
+    if (paste) {
+        const std::optional<QString> clip = desktopServices().clipboard->text();
+        if (clip && !clip->trimmed().isEmpty())
+            setLinkInput(clip->trimmed());
+    }
+    static const QRegularExpression address(QStringLiteral("https?://\\S+"));
+    const QRegularExpressionMatch match = address.match(m_linkInput);
+    const QString link = match.hasMatch() ? match.captured() : m_linkInput.trimmed();
+    if (link.isEmpty()) {
+        fail(noLink);
+        co_return;
+    }
+    QPointer<LoginController> self(this);
+    setBusy(true, true);
+    std::exception_ptr failure;
+    try {
+        Json answer = co_await m_state->api()->post(QStringLiteral("/auth/link"), linkBody(link));
+        if (!self)
+            co_return;
+        co_await m_state->saveToken(std::move(answer));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        m_errorMessage = messageOf(failure, noConnection);
+    setBusy(false, false);
+}
+
+void LoginController::_back()
+{
+    stopPolling();
+    m_mode = Mode::Choose;
+    m_errorMessage.clear();
+    emit changed();
+}
+
+void LoginController::startDeviceLogin(bool tv) { detach(_startDeviceLogin(tv)); }
+void LoginController::requestCode() { detach(_requestCode()); }
+void LoginController::verify() { detach(_verify()); }
+void LoginController::linkLogin(bool paste) { detach(_linkLogin(paste)); }
