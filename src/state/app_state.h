@@ -43,6 +43,7 @@ class AppState : public QObject {
     Q_PROPERTY(bool paymentDone READ paymentDone NOTIFY changed)
     Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
     Q_PROPERTY(QVariantList countryList READ countryList NOTIFY changed)
+    Q_PROPERTY(QString webHost READ webHost CONSTANT)
     Q_PROPERTY(bool stalled READ stalled NOTIFY changed)
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
     Q_PROPERTY(QString reconnectReason READ reconnectReasonText NOTIFY changed)
@@ -133,6 +134,8 @@ public:
     bool subActive() const;
     int daysLeft() const;
     std::optional<QString> personalLink() const;
+    // The service's web host as people type it: the API base's host (and port), no scheme.
+    QString webHost() const { return m_apiBaseUrl.authority(); }
     // The catalogue for the server chooser: {id, country, ping (-1 when unmeasured), works}.
     QVariantList countryList() const;
 

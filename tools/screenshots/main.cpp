@@ -165,10 +165,40 @@ int main(int argc, char **argv)
             state.requestConnect();
         };
     };
+    // The sign-in screen's controller, found through the QML object tree.
+    auto forEachLogin = [](QQuickWindow &window, const std::function<void(QObject *)> &run) {
+        std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            for (QObject *object : item->children())
+                if (qstrcmp(object->metaObject()->className(), "LoginController") == 0)
+                    run(object);
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+        };
+        visit(window.contentItem());
+    };
+    auto clickLogin = [forEachLogin](const char *method, bool withArgument, bool argument) {
+        return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
+            forEachLogin(window, [&](QObject *login) {
+                if (withArgument)
+                    QMetaObject::invokeMethod(login, method, Q_ARG(bool, argument));
+                else
+                    QMetaObject::invokeMethod(login, method);
+            });
+        };
+    };
+    auto setLoginMode = [forEachLogin](int mode) {
+        return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
+            forEachLogin(window, [&](QObject *login) { login->setProperty("mode", mode); });
+        };
+    };
     const std::vector<Scene> scenes = {
         {"splash", false, false, {}},
         {"onboarding", false, false, {}},
         {"signin", false, true, {}},
+        {"signin-telegram", false, true, clickLogin("startDeviceLogin", true, false)},
+        {"signin-tv", false, true, clickLogin("startDeviceLogin", true, true)},
+        {"signin-phone", false, true, setLoginMode(2)},
+        {"signin-link", false, true, setLoginMode(5)},
         {"home-off", true, true, {}},
         {"home-connecting", true, true, connectWith(true, {})},
         {"home-on", true, true, connectWith(false, {})},

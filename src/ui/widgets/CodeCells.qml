@@ -1,0 +1,64 @@
+import QtQuick
+import Korvalink
+
+// Six code cells over one invisible text field: digits only, six complete at once, and the
+// system's one-time-code autofill fills them in.
+Item {
+    id: root
+    property string text
+    signal edited(string text)
+    signal completed()
+
+    implicitWidth: 6 * 52 + 5 * 8
+    implicitHeight: 60
+    Accessible.role: Accessible.EditableText
+    Accessible.name: "Код из сообщения"
+
+    Row {
+        anchors.fill: parent
+        spacing: 8
+        Repeater {
+            model: 6
+            delegate: Rectangle {
+                required property int index
+                readonly property bool filled: index < root.text.length
+                readonly property bool next: index === root.text.length
+                width: (root.width - 40) / 6
+                height: 60
+                radius: 14
+                color: "#47000000"
+                border.width: next && input.activeFocus ? 1.5 : 1
+                border.color: next && input.activeFocus ? Kl.accent : filled ? "#29FFFFFF" : "#1AFFFFFF"
+                Behavior on border.color { ColorAnimation { duration: 150 } }
+                Text {
+                    id: digit
+                    anchors.centerIn: parent
+                    text: parent.filled ? root.text.charAt(parent.index) : ""
+                    color: Kl.text
+                    font.family: Kl.monoFont
+                    font.bold: true
+                    font.pixelSize: 29
+                    onTextChanged: if (text !== "") pop.restart()
+                    NumberAnimation { id: pop; target: digit; property: "scale"; from: 0.6; to: 1; duration: 150 }
+                }
+            }
+        }
+    }
+    TextInput {
+        id: input
+        anchors.fill: parent
+        opacity: 0
+        focus: true
+        text: root.text
+        maximumLength: 6
+        inputMethodHints: Qt.ImhDigitsOnly
+        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,6}/ }
+        Component.onCompleted: forceActiveFocus()
+        onTextEdited: {
+            const digits = text.replace(/[^0-9]/g, "").slice(0, 6)
+            root.edited(digits)
+            if (digits.length === 6)
+                root.completed()
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Korvalink
+
+// A single-line input on the dark fill, accent-edged while focused; Enter submits.
+Rectangle {
+    id: root
+    property alias text: input.text
+    property string hint
+    property alias inputMethodHints: input.inputMethodHints
+    property alias input: input
+    signal submitted()
+
+    implicitWidth: 320
+    implicitHeight: 54
+    radius: 14
+    color: "#47000000"
+    border.width: input.activeFocus ? 1.5 : 1
+    border.color: input.activeFocus ? Kl.accent : "#1AFFFFFF"
+    Accessible.role: Accessible.EditableText
+    Accessible.name: hint
+
+    TextInput {
+        id: input
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        verticalAlignment: TextInput.AlignVCenter
+        color: Kl.text
+        font.family: Kl.bodyFont
+        font.pixelSize: 17
+        clip: true
+        selectionColor: "#554F7CFF"
+        selectByMouse: true
+        onAccepted: root.submitted()
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: input.text === ""
+            text: root.hint
+            color: "#737BA3"
+            font: input.font
+        }
+    }
+}
