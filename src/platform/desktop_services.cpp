@@ -1,5 +1,7 @@
 #include "platform/desktop_services.h"
 
+#include "nearby/nearby_advertiser.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -25,6 +27,7 @@ DesktopServices &desktopServices()
 {
     static SystemUrlOpener opener;
     static SystemClipboard clipboard;
-    static DesktopServices services{&opener, &clipboard};
+    static const std::unique_ptr<NearbyAdvertiser> nearby = makeBluetoothAdvertiser();
+    static DesktopServices services{&opener, &clipboard, nearby.get()};
     return services;
 }

@@ -20,9 +20,13 @@ public:
     virtual void setText(const QString &text) = 0;
 };
 
-// The opener and clipboard the screens use: the system's, unless a test installs others.
+class NearbyAdvertiser;
+
+// The opener, clipboard and Bluetooth advertiser the screens use: the system's, unless a test
+// installs others.
 struct DesktopServices {
     UrlOpener *urlOpener;
     Clipboard *clipboard;
+    NearbyAdvertiser *nearby;
 };
 DesktopServices &desktopServices();

@@ -33,7 +33,7 @@ public:
     void SetUp() override
     {
         StateFixture::SetUp();
-        desktopServices() = {&opener, &clipboard};
+        desktopServices() = {&opener, &clipboard, saved.nearby};
     }
     void TearDown() override
     {

@@ -198,6 +198,7 @@ int main(int argc, char **argv)
         {"signin-telegram", false, true, clickLogin("startDeviceLogin", true, false)},
         {"signin-tv", false, true, clickLogin("startDeviceLogin", true, true)},
         {"signin-phone", false, true, setLoginMode(2)},
+        {"signin-code", false, true, setLoginMode(3)},
         {"signin-link", false, true, setLoginMode(5)},
         {"home-off", true, true, {}},
         {"home-connecting", true, true, connectWith(true, {})},

@@ -244,6 +244,33 @@ AuroraBackground {
                     + "/tv и введите код.\nВ приложении на телефоне: «Подключить устройство» —\nоно найдёт это устройство рядом само"
             }
             Gap { size: 20 }
+            Item {
+                visible: login.approveUrl !== ""
+                readonly property real side: root.tvWide ? 300 : 190
+                width: side
+                height: visible ? side : 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                KlGlow {
+                    anchors.centerIn: parent
+                    width: parent.side + 120; height: width
+                    shapeWidth: parent.side; shapeHeight: parent.side
+                    radius: 22; offsetY: 0; blur: 40; spread: -6
+                    color: Kl.accent; alpha: 0.6
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 22
+                    color: "white"
+                    QrCode {
+                        anchors.fill: parent
+                        anchors.margins: 14
+                        text: login.approveUrl
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "QR-код для входа"
+                    }
+                }
+            }
+            Gap { size: 20 }
             Text {
                 width: parent.width
                 visible: login.tvCode !== ""

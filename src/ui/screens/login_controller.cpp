@@ -2,6 +2,7 @@
 
 #include "api/api.h"
 #include "app/async.h"
+#include "nearby/nearby.h"
 #include "platform/desktop_services.h"
 #include "state/app_state.h"
 #include "ui/widgets/app_activity.h"
@@ -90,7 +91,11 @@ LoginController::LoginController(QObject *parent) : QObject(parent)
     });
 }
 
-LoginController::~LoginController() = default;
+LoginController::~LoginController()
+{
+    // No advertisement of this screen's code may outlive it.
+    detach(stopAdvertisingCode(*desktopServices().nearby));
+}
 
 void LoginController::setState(AppState *state)
 {
@@ -196,6 +201,8 @@ QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
     }
     m_mode = tv ? Mode::Tv : Mode::TelegramWait;
     emit changed();
+    if (tv && m_tvCode)
+        detach(advertiseCode(*desktopServices().nearby, *m_tvCode));
     m_pollTimer.start(tv ? televisionPollPeriod : telegramPollPeriod);
     if (!tv && m_telegramUrl) {
         const QUrl url(*m_telegramUrl, QUrl::StrictMode);
@@ -351,6 +358,7 @@ QCoro::Task<> LoginController::_linkLogin(bool paste)
 
 void LoginController::_back()
 {
+    detach(stopAdvertisingCode(*desktopServices().nearby));
     stopPolling();
     m_mode = Mode::Choose;
     m_errorMessage.clear();

@@ -1,0 +1,75 @@
+#include "nearby/nearby.h"
+
+#include "nearby/nearby_advertiser.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+namespace {
+// Bumped by every start and stop: a start that finds it changed after a wait gives up.
+quint64 generation = 0;
+
+void debugLine(const QString &text)
+{
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < 1000)
+        return;
+    sinceLast.start();
+    qDebug().noquote() << QStringLiteral("nearby: объявление не запустилось: ") + text;
+}
+
+NearbyAdvertiser::Advertisement advertisementFor(const QString &code, bool manufacturerData)
+{
+    NearbyAdvertiser::Advertisement advertisement;
+    if (manufacturerData) {
+        advertisement.manufacturerData = std::make_pair(quint16(0xFFFF), nearbyPayload(code));
+    } else {
+        advertisement.serviceUuids = QStringList{nearbyUuid(code)};
+        advertisement.localName = QStringLiteral("KL-") + code;
+    }
+    return advertisement;
+}
+} // namespace
+
+const QRegularExpression &_six()
+{
+    static const QRegularExpression six(QStringLiteral("^\\d{6}$"));
+    return six;
+}
+
+QString nearbyUuid(const QString &code) { return QStringLiteral("4b4cc0de-0000-4000-8000-000000") + code; }
+
+QByteArray nearbyPayload(const QString &code) { return QByteArrayLiteral("KL") + code.toLatin1(); }
+
+QCoro::Task<> advertiseCode(NearbyAdvertiser &advertiser, QString code)
+{
+    if (!_six().match(code).hasMatch())
+        co_return; // shown on screen, not advertised
+    const quint64 mine = ++generation;
+    QString failure;
+    try {
+        const NearbyAdvertiser::Capabilities capabilities = co_await advertiser.capabilities();
+        if (!capabilities.advertisingSupported || mine != generation)
+            co_return;
+        try {
+            co_await advertiser.stop();
+        } catch (const std::exception &) {
+        }
+        if (mine != generation)
+            co_return;
+        co_await advertiser.start(advertisementFor(code, capabilities.manufacturerDataSupported));
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty())
+        debugLine(failure);
+}
+
+QCoro::Task<> stopAdvertisingCode(NearbyAdvertiser &advertiser)
+{
+    ++generation;
+    try {
+        co_await advertiser.stop();
+    } catch (const std::exception &) {
+    }
+}
