@@ -6,8 +6,6 @@ import Korvalink
 // after a failed connect. A view of the application state only.
 FocusScope {
     id: root
-    property real textScale: 1
-    property bool wide: false
     readonly property AppState appState: AppScope.state
     readonly property bool tv: width >= 1600 || (Window.window && Window.window.width >= 1600)
     readonly property int status: appState ? appState.status : AppState.Off

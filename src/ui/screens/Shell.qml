@@ -9,7 +9,6 @@ AuroraBackground {
     readonly property AppState appState: AppScope.state
     readonly property bool wide: width >= 900
     readonly property bool tv: width >= 1600
-    readonly property real textScale: tv ? KlRules.tvTextScaler(1) : 1
     readonly property var tabs: [
         { label: "VPN", icon: "shield" },
         { label: "Подписка", icon: "premium" },
@@ -53,8 +52,6 @@ AuroraBackground {
             id: homeTab
             HomeTab {
                 objectName: "homeTab"
-                textScale: root.textScale
-                wide: root.wide
                 onServersRequested: dialog => {
                     servers.dialog = dialog
                     servers.textScale = dialog ? KlRules.tvTextScaler(1) : 1
