@@ -105,45 +105,15 @@ void LoginController::setState(AppState *state)
     emit changed();
 }
 
-void LoginController::setMode(Mode mode)
-{
-    if (mode == m_mode)
-        return;
-    m_mode = mode;
-    emit changed();
-}
+void LoginController::setMode(Mode mode) { assign(m_mode, mode); }
 
-void LoginController::setOtherWaysOpen(bool open)
-{
-    if (open == m_otherWaysOpen)
-        return;
-    m_otherWaysOpen = open;
-    emit changed();
-}
+void LoginController::setOtherWaysOpen(bool open) { assign(m_otherWaysOpen, open); }
 
-void LoginController::setPhoneInput(const QString &text)
-{
-    if (text == m_phoneInput)
-        return;
-    m_phoneInput = text;
-    emit changed();
-}
+void LoginController::setPhoneInput(const QString &text) { assign(m_phoneInput, text); }
 
-void LoginController::setCodeInput(const QString &text)
-{
-    if (text == m_codeInput)
-        return;
-    m_codeInput = text;
-    emit changed();
-}
+void LoginController::setCodeInput(const QString &text) { assign(m_codeInput, text); }
 
-void LoginController::setLinkInput(const QString &text)
-{
-    if (text == m_linkInput)
-        return;
-    m_linkInput = text;
-    emit changed();
-}
+void LoginController::setLinkInput(const QString &text) { assign(m_linkInput, text); }
 
 void LoginController::setBusy(bool busy, bool clearError)
 {

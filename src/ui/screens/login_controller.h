@@ -82,6 +82,14 @@ signals:
     void changed();
 
 private:
+    template <typename T>
+    void assign(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit changed();
+    }
     QCoro::Task<> signIn(Json answer);
     void setBusy(bool busy, bool clearError);
     void fail(const QString &message);
