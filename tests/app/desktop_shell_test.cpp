@@ -76,6 +76,17 @@ public:
         tray.journal = &journal;
         window.journal = &journal;
     }
+    // A signed-in state with its desktop shell started.
+    AppState &started(DesktopShell *&shell)
+    {
+        signIn();
+        AppState &s = make();
+        runTask(s.init());
+        settle();
+        shell = new DesktopShell(s, tray, window, &s);
+        EXPECT_TRUE(shell->start());
+        return s;
+    }
 };
 
 const QString on = QStringLiteral("Korvalink — VPN включён");
@@ -84,12 +95,8 @@ const QString off = QStringLiteral("Korvalink — VPN выключен");
 
 TEST_F(DesktopShellTest, TrayFollowsTheStatusAndCloseOnlyHides)
 {
-    signIn();
-    AppState &s = make();
-    runTask(s.init());
-    settle();
-    DesktopShell shell(s, tray, window);
-    ASSERT_TRUE(shell.start());
+    DesktopShell *shell = nullptr;
+    AppState &s = started(shell);
     EXPECT_EQ(tray.icon, QStringLiteral(":/assets/tray/tray.png"));
     EXPECT_EQ(tray.tooltip, off);
     EXPECT_EQ(tray.labels(), (QStringList{"Открыть Korvalink", "Включить VPN", "", "Выйти (VPN выключится)"}));
@@ -114,16 +121,12 @@ TEST_F(DesktopShellTest, TrayFollowsTheStatusAndCloseOnlyHides)
 
 TEST_F(DesktopShellTest, QuitSwitchesTheVpnOffBeforeEnding)
 {
-    signIn();
-    AppState &s = make();
-    runTask(s.init());
-    settle();
-    DesktopShell shell(s, tray, window);
-    ASSERT_TRUE(shell.start());
+    DesktopShell *shell = nullptr;
+    AppState &s = started(shell);
     runTask(s.connect());
     ASSERT_EQ(s.status(), AppState::VpnStatus::On);
     journal.clear();
-    runTask(shell._quit());
+    runTask(shell->_quit());
     EXPECT_EQ(s.status(), AppState::VpnStatus::Off);
     EXPECT_FALSE(engine->running);
     EXPECT_EQ(journal, (QStringList{"tray destroyed", "window destroyed"}));

@@ -241,6 +241,19 @@ QCoro::Task<> LoginController::signIn(Json answer)
         fail(messageOf(failure, profileNotLoaded));
 }
 
+QCoro::Task<LoginController::Outcome> LoginController::submitSignIn(QString path, Json body)
+{
+    QPointer<LoginController> self(this);
+    try {
+        Json answer = co_await m_state->api()->post(path, std::move(body));
+        if (self)
+            co_await m_state->saveToken(std::move(answer));
+    } catch (...) {
+        co_return Outcome{std::current_exception()};
+    }
+    co_return Outcome{};
+}
+
 QCoro::Task<> LoginController::_requestCode()
 {
     QPointer<LoginController> self(this);
@@ -271,17 +284,8 @@ QCoro::Task<> LoginController::_verify()
         co_return;
     QPointer<LoginController> self(this);
     setBusy(true, true);
-    std::exception_ptr failure;
-    try {
-        Json answer = co_await m_state->api()->post(
-            QStringLiteral("/auth/phone/verify"),
-            verifyBody(m_phoneInput, m_codeInput));
-        if (!self)
-            co_return;
-        co_await m_state->saveToken(std::move(answer));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure =
+        (co_await submitSignIn(QStringLiteral("/auth/phone/verify"), verifyBody(m_phoneInput, m_codeInput))).failure;
     if (!self)
         co_return;
     if (failure) {
@@ -310,15 +314,7 @@ QCoro::Task<> LoginController::_linkLogin(bool paste)
     }
     QPointer<LoginController> self(this);
     setBusy(true, true);
-    std::exception_ptr failure;
-    try {
-        Json answer = co_await m_state->api()->post(QStringLiteral("/auth/link"), linkBody(link));
-        if (!self)
-            co_return;
-        co_await m_state->saveToken(std::move(answer));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await submitSignIn(QStringLiteral("/auth/link"), linkBody(link))).failure;
     if (!self)
         co_return;
     if (failure)

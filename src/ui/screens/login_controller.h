@@ -91,6 +91,12 @@ private:
         emit changed();
     }
     QCoro::Task<> signIn(Json answer);
+    // Posts a sign-in request and completes the sign-in with its answer; the failure, if any.
+    // (Wrapped: a task cannot carry an exception_ptr as its value.)
+    struct Outcome {
+        std::exception_ptr failure;
+    };
+    QCoro::Task<Outcome> submitSignIn(QString path, Json body);
     void setBusy(bool busy, bool clearError);
     void fail(const QString &message);
     void stopPolling();
