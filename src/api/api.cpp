@@ -16,8 +16,8 @@ std::optional<Json> parseObject(const QByteArray &body)
     const QString text = strictUtf8(body);
     if (strictUtf8.hasError())
         return std::nullopt;
-    Json value = Json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!value.is_object())
+    std::optional<Json> value = parseJsonOrNone(text.toStdString());
+    if (!value || !value->is_object())
         return std::nullopt;
     return value;
 }
@@ -74,10 +74,12 @@ QCoro::Task<Json> Api::send(QByteArray verb, QString path, std::optional<Query> 
         url.setQuery(q);
     }
     QNetworkRequest request(url);
+    // The session token goes to the service's own origin only, never along a redirect away.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto &[name, value] : _headers())
         request.setRawHeader(name, value);
 
-    const HttpAnswer answer = co_await httpRequest(*m_client, request, timeout, verb, body);
+    const HttpAnswer answer = co_await httpRequest(*m_client, request, {timeout, maxAnswerBytes}, verb, body);
     co_return _handle(answer.status, answer.body);
 }
 

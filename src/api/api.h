@@ -21,6 +21,7 @@ public:
     using Query = QMap<QString, QString>;
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
     static constexpr std::chrono::milliseconds defaultTimeout{25'000};
+    static constexpr qint64 maxAnswerBytes = 4 << 20;
 
     Api(QUrl baseUrl, QString installId);
     ~Api();

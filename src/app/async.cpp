@@ -35,27 +35,34 @@ void detach(QCoro::Task<> task)
     guarded(std::move(task));
 }
 
-Deadline::Deadline(std::chrono::milliseconds limit, std::function<void()> abort)
+Deadline::Deadline(QObject &operation, std::chrono::milliseconds limit, std::function<void()> abort)
+    : m_timer(new QTimer(&operation))
 {
-    m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, [this, abort = std::move(abort)] {
-        m_expired = true;
+    m_timer->setSingleShot(true);
+    QObject::connect(m_timer, &QTimer::timeout, m_timer, [expired = m_expired, abort = std::move(abort)] {
+        *expired = true; // before the abort: it may resume the waiting frame right here
         if (abort)
             abort();
     });
-    m_timer.start(limit);
+    m_timer->start(limit);
+}
+
+Deadline::~Deadline()
+{
+    if (m_timer)
+        m_timer->stop();
 }
 
 void Deadline::throwIfExpired() const
 {
-    if (m_expired)
+    if (*m_expired)
         throw TimeoutError();
 }
 
 QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
+    DeleteLater<QTimer> timer(new QTimer);
+    timer->setSingleShot(true);
+    timer->start(duration);
+    co_await timer.get();
 }

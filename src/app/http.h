@@ -13,8 +13,13 @@ struct HttpAnswer {
     QString contentType;
 };
 
-// One HTTP exchange within a time limit, body included: TimeoutError when the limit passes
-// first (the request is aborted), NetworkError when no answer arrives; any status is an answer.
-QCoro::Task<HttpAnswer> httpRequest(QNetworkAccessManager &client, QNetworkRequest request,
-                                    std::chrono::milliseconds limit, QByteArray verb = "GET",
-                                    QByteArray body = {});
+struct HttpLimits {
+    std::chrono::milliseconds time;
+    qint64 bytes; // the most of the body that is read; a longer answer is a NetworkError
+};
+
+// One HTTP exchange within its limits, body included: TimeoutError when the time limit passes
+// first (the request is aborted), NetworkError when no answer arrives, the answer is too long
+// or a redirect was refused by the request's policy; any status is an answer.
+QCoro::Task<HttpAnswer> httpRequest(QNetworkAccessManager &client, QNetworkRequest request, HttpLimits limits,
+                                    QByteArray verb = "GET", QByteArray body = {});

@@ -1,30 +1,34 @@
 #include "app/process.h"
 
+#include "app/async.h"
+
 #include <QCoroProcess>
 #include <QProcess>
 
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, ProcessOptions options)
 {
-    QProcess process;
+    DeleteLater<QProcess> process(new QProcess);
     if (!options.captureOutput) {
         // Nothing is read, so nothing may block on a full pipe.
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
     }
     if (!options.input)
-        process.setStandardInputFile(QProcess::nullDevice());
-    if (!co_await qCoro(process).start(program, arguments))
-        throw ProcessError("cannot start " + program.toStdString() + ": " + process.errorString().toStdString());
+        process->setStandardInputFile(QProcess::nullDevice());
+    if (!co_await qCoro(*process).start(program, arguments))
+        throw ProcessError("cannot start " + program.toStdString() + ": " + process->errorString().toStdString());
+    const Deadline deadline(*process, options.timeLimit, [p = process.get()] { p->kill(); });
     if (options.input) {
-        process.write(*options.input);
-        process.closeWriteChannel();
+        process->write(*options.input);
+        process->closeWriteChannel();
     }
-    co_await qCoro(process).waitForFinished(-1);
+    co_await qCoro(*process).waitForFinished(-1);
+    deadline.throwIfExpired();
     ProcessResult result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     if (options.captureOutput) {
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
+        result.out = QString::fromUtf8(process->readAllStandardOutput());
+        result.err = QString::fromUtf8(process->readAllStandardError());
     }
     co_return result;
 }

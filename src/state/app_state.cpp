@@ -133,8 +133,8 @@ QCoro::Task<std::optional<Json>> AppState::_cachedProfile()
     const std::optional<QString> text = co_await m_tokens.readProfile();
     if (!text)
         co_return std::nullopt;
-    Json parsed = Json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object())
+    std::optional<Json> parsed = parseJsonOrNone(text->toStdString());
+    if (!parsed || !parsed->is_object())
         co_return std::nullopt;
     co_return parsed;
 }

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 
 namespace {
+constexpr qint64 maxSubscriptionBytes = 8 << 20;
+
 // The answer's declared character set; JSON's own UTF-8 when it declares none we know.
 QString decodeBody(const QByteArray &body, const QString &contentType)
 {
@@ -26,7 +28,7 @@ QCoro::Task<QString> downloadSubscription(QNetworkAccessManager &client, QString
     // Appended as it is, even to a link that already has a query.
     QNetworkRequest request(QUrl(personalLink + QStringLiteral("?format=xray")));
     request.setRawHeader("x-hwid", hwid.toUtf8());
-    const HttpAnswer answer = co_await httpRequest(client, request, timeout);
+    const HttpAnswer answer = co_await httpRequest(client, request, {timeout, maxSubscriptionBytes});
     if (answer.status != 200)
         throw ApiError(answer.status, QStringLiteral("config"),
                        QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз"));

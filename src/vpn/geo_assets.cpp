@@ -11,6 +11,7 @@
 namespace {
 constexpr qint64 freshForMicroseconds = 259'200'000'000; // three days
 constexpr qint64 minimumSize = 1024;
+constexpr qint64 maximumSize = 64 << 20;
 
 struct GeoFile {
     const char *remote;
@@ -47,7 +48,7 @@ QCoro::Task<> download(const GeoSource &source, GeoFile geo, QString path)
 {
     QUrl url = source.origin;
     url.setPath(QStringLiteral("/geo/") + QLatin1String(geo.remote));
-    const HttpAnswer answer = co_await httpRequest(*source.client, QNetworkRequest(url), source.timeout);
+    const HttpAnswer answer = co_await httpRequest(*source.client, QNetworkRequest(url), {source.timeout, maximumSize});
     if (answer.status != 200 || answer.body.size() < minimumSize)
         throw GeoDownloadError("geo " + std::string(geo.remote) + ": " + std::to_string(answer.status));
     replaceFile(path, answer.body);

@@ -74,7 +74,7 @@ QCoro::Task<> MacVpnEngine::start(QString config)
         throw VpnStartError(QStringLiteral("Не хватает файлов программы. Переустановите Korvalink"));
     const QString supportDir = m_paths.applicationSupportDir();
 
-    const Json parsed = Json::parse(config.toStdString());
+    const Json parsed = parseJson(config.toStdString());
     if (!parsed.is_object())
         throw Json::type_error::create(302, "the configuration is not an object", &parsed);
     QString geoFolder = supportDir;

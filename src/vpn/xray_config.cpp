@@ -1,5 +1,7 @@
 #include "vpn/xray_config.h"
 
+#include <set>
+
 namespace {
 const char *const tunTag = "tun-in";
 const char *const russianResolver = "77.88.8.8";
@@ -130,6 +132,33 @@ Json dnsWith(const Json &profile, bool smart)
     result["servers"] = kept;
     return result;
 }
+std::string asciiFolded(std::string key)
+{
+    for (char &c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+// The core matches keys without regard to ASCII case, so "LOG" would be read as the "log"
+// this configuration sets, and one of two keys equal but for case would win unseen. Refuse both.
+void refuseCaseVariantKeys(const Json &value)
+{
+    if (value.is_array()) {
+        for (const Json &element : value)
+            refuseCaseVariantKeys(element);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    std::set<std::string> seen;
+    for (const auto &[key, member] : value.items()) {
+        std::string folded = asciiFolded(key);
+        if ((folded == "log" && key != "log") || !seen.insert(std::move(folded)).second)
+            throw SubscriptionFormatError("в подписке ключ, отличающийся только регистром: " + key);
+        refuseCaseVariantKeys(member);
+    }
+}
 } // namespace
 
 const QRegularExpression &_russianMarker()
@@ -169,7 +198,7 @@ bool _isRussianRule(const Json &rule)
 QString buildXrayConfig(const QString &subscription, const QString &geoFolder,
                         const std::optional<QString> &country, bool smart)
 {
-    const Json document = Json::parse(subscription.toStdString());
+    const Json document = parseJson(subscription.toStdString());
     const Json profile = chooseProfile(document, country);
 
     Json config = profile;
@@ -187,5 +216,6 @@ QString buildXrayConfig(const QString &subscription, const QString &geoFolder,
     Json env = copyOf(profile, "env", Json::value_t::object, Json::object());
     env["xray.location.asset"] = geoFolder.toStdString();
     config["env"] = env;
+    refuseCaseVariantKeys(config);
     return toQString(config.dump());
 }

@@ -146,3 +146,55 @@ TEST(Api, UnreachableServiceFailsWithNetworkError)
     Api api(QUrl(QStringLiteral("http://127.0.0.1:9/api/app/v1")), QStringLiteral("0123456789abcdef"));
     EXPECT_THROW(runTask(api.get(QStringLiteral("/me"))), NetworkError);
 }
+
+TEST(Api, TheTokenNeverFollowsARedirectToAnotherOrigin)
+{
+    LoopbackServer elsewhere([](const httplib::Request &, httplib::Response &response) {
+        response.set_content(R"({"ok":true,"stolen":true})", "application/json");
+    });
+    LoopbackServer redirecting([&](const httplib::Request &request, httplib::Response &response) {
+        if (request.path == "/api/app/v1/servers")
+            return response.set_content(R"({"ok":true})", "application/json");
+        const bool away = request.path == "/api/app/v1/me";
+        response.status = 302;
+        response.set_header("Location", away ? elsewhere.origin() + "/steal" : "/api/app/v1/servers");
+    });
+    Api api(QUrl(QString::fromStdString(redirecting.origin()) + "/api/app/v1"), QStringLiteral("0123456789abcdef"));
+    api.setToken(QStringLiteral("secret"));
+
+    EXPECT_THROW(runTask(api.get(QStringLiteral("/me"))), NetworkError);
+    EXPECT_TRUE(elsewhere.lastRequest().path.empty()) << "the other origin was asked";
+    // A redirect within the service's own origin is still followed.
+    runTask(api.get(QStringLiteral("/config")));
+    EXPECT_EQ(redirecting.lastRequest().path, "/api/app/v1/servers");
+    EXPECT_EQ(redirecting.lastRequest().get_header_value("Authorization"), "Bearer secret");
+}
+
+TEST(Api, HostileAnswersFailCleanly)
+{
+    struct Case {
+        std::string body;
+        bool network; // else ApiError "bad_response"
+    } cases[] = {
+        {std::string(200'000, '[') + std::string(200'000, ']'), false},
+        {"{\"ok\":true,\"a\":" + std::string(Api::maxAnswerBytes, ' ') + "1}", true},
+    };
+    for (const Case &c : cases) {
+        ApiFixture f;
+        f.answer = {200, c.body};
+        if (c.network) {
+            EXPECT_THROW(runTask(f.api.get(QStringLiteral("/me"))), NetworkError);
+        } else {
+            EXPECT_EQ(expectApiError(f.api).code, QStringLiteral("bad_response"));
+        }
+    }
+}
+
+TEST(Api, AnswerJustUnderTheCapIsRead)
+{
+    ApiFixture f;
+    const std::string head = R"({"ok":true,"pad":")";
+    f.answer = {200, head + std::string(Api::maxAnswerBytes - head.size() - 2, 'x') + "\"}"};
+    EXPECT_EQ(runTask(f.api.get(QStringLiteral("/me")))["pad"].get<std::string>().size(),
+              Api::maxAnswerBytes - head.size() - 2);
+}

@@ -6,6 +6,9 @@
 #include <QNetworkReply>
 #include <QCoroNetworkReply>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 class DevServiceTest : public ::testing::Test {
@@ -96,4 +99,59 @@ TEST_F(DevServiceTest, SignedInAccountPaysAndDownloadsItsSubscription)
 
     runTask(api->post(QStringLiteral("/link/rotate")));
     EXPECT_NE(runTask(api->get(QStringLiteral("/me")))["subscription"]["personal_link"], link.toStdString());
+}
+
+namespace {
+// One raw exchange, for requests no well-behaved client would send; the server closes.
+std::string rawExchange(int port, const std::string &request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        for (std::size_t sent = 0; sent < request.size();) {
+            const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += std::size_t(n);
+        }
+        const timeval limit{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    return answer;
+}
+
+int portOf(const std::string &origin) { return std::stoi(origin.substr(origin.rfind(':') + 1)); }
+} // namespace
+
+TEST_F(DevServiceTest, HostileRequestsGetAnEnvelopeAndLeaveTheLogReadable)
+{
+    const int port = portOf(service.origin());
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const struct {
+        std::string request;
+        std::string status;
+    } cases[] = {
+        {"GET /api/app/v1/servers?q=\xff\xfe HTTP/1.1\r\nHost: x\r\nX-Install-Id: \xc3\x28\r\nConnection: close\r\n\r\n", " 200 "},
+        {"POST /api/app/v1/auth/link HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n{\"link\":\"x\"}", " 4"},
+        {"POST /api/app/v1/auth/link HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(deep.size())
+             + "\r\nConnection: close\r\n\r\n" + deep, " 400 "},
+        {"POST /api/app/v1/auth/link HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(DevService::maxBodyBytes + 1)
+             + "\r\nConnection: close\r\n\r\n" + std::string(DevService::maxBodyBytes + 1, ' '), " 413 "},
+    };
+    for (const auto &c : cases) {
+        const std::string answer = rawExchange(port, c.request);
+        EXPECT_NE(answer.find(c.status), std::string::npos) << answer.substr(0, 200);
+        EXPECT_NE(answer.find("\"ok\":"), std::string::npos) << answer.substr(0, 200);
+    }
+    const std::string log = rawExchange(port, "GET /control/requests HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(log.find(" 200 "), std::string::npos) << log.substr(0, 200);
+    EXPECT_NE(log.find("\"install_id\":\"\xef\xbf\xbd("), std::string::npos) << log.substr(0, 400);
 }

@@ -136,3 +136,14 @@ TEST(XrayConfig, RussianRuleRecognition)
     for (const auto &c : cases)
         EXPECT_EQ(_isRussianRule(Json::parse(c.rule)), c.russian) << c.rule;
 }
+
+TEST(XrayConfig, RefusesWhatTheCoreWouldReadOtherwise)
+{
+    // The core folds key case: a second "log" or two keys equal but for case are refused anywhere.
+    for (const char *variant : {R"({"LOG":{"access":"/etc/x"}})", R"({"outbounds":[{"tag":"a","TAG":"b"}]})",
+                                R"({"routing":{"rules":[{"Log":1}]}})", R"({"env":{"a":1,"A":2}})"}) {
+        EXPECT_THROW(build(variant), SubscriptionFormatError) << variant;
+    }
+    EXPECT_NO_THROW(build(R"({"log":{"access":"/etc/x"},"outbounds":[{"tag":"a","Tag2":"b"}]})"));
+    EXPECT_THROW(build(std::string(100'000, '[') + std::string(100'000, ']')), JsonTooDeep);
+}

@@ -1,5 +1,7 @@
 #include "dev_service.h"
 
+#include "app/json_depth.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -12,7 +14,8 @@ const std::string apiPrefix = "/api/app/v1";
 void sendJson(httplib::Response &response, int status, const Json &body)
 {
     response.status = status;
-    response.set_content(body.dump(), "application/json; charset=utf-8");
+    // Recorded headers and queries may hold any bytes: never fail on them.
+    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
 }
 
 void sendFailure(httplib::Response &response, const ServiceFailure &failure)
@@ -189,9 +192,10 @@ void DevService::api(const char *method, const std::string &path, bool needsSess
         try {
             Json body = Json::object();
             if (!request.body.empty()) {
-                body = Json::parse(request.body, nullptr, false);
-                if (!body.is_object())
+                const std::optional<Json> parsed = parseDepthBoundedOrNone<Json>(request.body);
+                if (!parsed || !parsed->is_object())
                     throw ServiceFailure{400, "bad_request", "Тело запроса должно быть объектом JSON"};
+                body = *parsed;
             }
             std::lock_guard lock(m_mutex);
             if (needsSession && !m_account->isSession(bearer(request)))
@@ -212,6 +216,7 @@ void DevService::api(const char *method, const std::string &path, bool needsSess
 
 void DevService::routes()
 {
+    m_server->set_payload_max_length(maxBodyBytes);
     const auto ok = [] { return Json{{"ok", true}}; };
 
     api("GET", "/me", true, [this, ok](const Json &, const auto &) { return m_account->profile(); });
@@ -345,7 +350,7 @@ void DevService::routes()
 
     // Steering.
     m_server->Post("/control/fault", [this](const httplib::Request &request, httplib::Response &response) {
-        const Json body = Json::parse(request.body, nullptr, false);
+        const Json body = parseDepthBoundedOrNone<Json>(request.body).value_or(Json());
         if (!body.is_object() || !body.contains("path") || !body["path"].is_string()) {
             sendFailure(response, {400, "bad_request", "fault needs a \"path\""});
             return;
@@ -384,8 +389,14 @@ void DevService::routes()
     m_server->set_exception_handler([](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
         sendFailure(response, {500, "internal", "Внутренняя ошибка сервиса"});
     });
+    // Failures the server raises itself (no such method, a body without its length or too
+    // long) still answer API paths in the envelope.
     m_server->set_error_handler([](const httplib::Request &request, httplib::Response &response) {
-        if (request.path.rfind(apiPrefix, 0) == 0 && response.status == 404 && response.body.empty())
+        if (request.path.rfind(apiPrefix, 0) != 0 || !response.body.empty())
+            return;
+        if (response.status == 404)
             sendFailure(response, {404, "not_found", "Нет такого метода"});
+        else
+            sendFailure(response, {response.status, "bad_request", "Неверный запрос"});
     });
 }

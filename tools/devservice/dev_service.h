@@ -19,6 +19,7 @@ struct Response;
 class DevService {
 public:
     using Json = nlohmann::ordered_json;
+    static constexpr std::size_t maxBodyBytes = 1 << 20;
 
     // One steered answer for a path: a status and raw body, a delay, or both.
     struct Fault {
