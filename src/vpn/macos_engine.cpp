@@ -4,6 +4,7 @@
 #include "app/json.h"
 #include "platform/app_paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,12 @@ const QString interfaceName = QStringLiteral("utun123");
 const QString deniedMessage = QStringLiteral("macOS не разрешил включить VPN");
 const QString startCancelledMessage = QStringLiteral("Чтобы включить VPN, введите пароль от Mac в системном окне");
 const QString stopCancelledMessage = QStringLiteral("Чтобы выключить VPN, введите пароль от Mac в системном окне");
+const QString missingFilesMessage = QStringLiteral("Не хватает файлов программы. Переустановите Korvalink");
 const QStringList stopArguments{QStringLiteral("stop")};
+
+// The helper's own refusals: bad arguments (2), a refused configuration (3), an old core that
+// would not end (4). Anything else non-zero comes from sudo.
+bool helperRefused(int exitCode) { return exitCode >= 2 && exitCode <= 4; }
 
 QStringList netstatArguments()
 {
@@ -47,9 +53,10 @@ QString MacVpnEngine::_xray() const
 {
     QDir contents = QFileInfo(m_paths.executablePath()).dir();
     contents.cdUp();
-    const bool arm = m_paths.processorKind().contains(QLatin1String("arm64"));
-    return contents.absolutePath() + QStringLiteral("/Resources/xray-") + (arm ? "arm64" : "x64");
+    return contents.absolutePath() + QStringLiteral("/Resources/xray-") + (isArm() ? "arm64" : "x64");
 }
+
+bool MacVpnEngine::isArm() const { return m_paths.processorKind().contains(QLatin1String("arm64")); }
 
 QString MacVpnEngine::helperScript() const
 {
@@ -71,9 +78,8 @@ QCoro::Task<> MacVpnEngine::start(QString config)
     if (m_paths.executablePath().contains(QLatin1String("AppTranslocation")))
         throw VpnStartError(QStringLiteral("Перенесите Korvalink в папку «Программы» и откройте оттуда"));
     if (!QFileInfo::exists(_xray()))
-        throw VpnStartError(QStringLiteral("Не хватает файлов программы. Переустановите Korvalink"));
+        throw VpnStartError(missingFilesMessage);
     const QString supportDir = m_paths.applicationSupportDir();
-
     const Json parsed = parseJson(config.toStdString());
     if (!parsed.is_object())
         throw Json::type_error::create(302, "the configuration is not an object", &parsed);
@@ -85,10 +91,13 @@ QCoro::Task<> MacVpnEngine::start(QString config)
     arguments << QStringLiteral("start") << geoFolder << QString::number(m_pid);
 
     if (!co_await _installed())
-        co_await _install(supportDir);
-    if (co_await _helper(arguments, config) != 0) {
-        // The rule may have been removed by hand, or an old helper refused: repair once.
-        co_await _install(supportDir);
+        co_await _install();
+    const int started = co_await _helper(arguments, config);
+    if (helperRefused(started))
+        throw VpnStartError(deniedMessage); // a reinstall cannot change the helper's verdict
+    if (started != 0) {
+        // sudo itself failed: the rule may have been removed by hand. Repair once.
+        co_await _install();
         if (co_await _helper(arguments, config) != 0)
             throw VpnStartError(deniedMessage);
     }
@@ -208,54 +217,83 @@ QCoro::Task<> MacVpnEngine::sample(QPointer<QTimer> timer, std::shared_ptr<Watch
     m_lastTx = output;
 }
 
+QString builtInCoreSha256(bool arm64)
+{
+    return arm64 ? QStringLiteral(KORVALINK_CORE_SHA256_ARM64) : QStringLiteral(KORVALINK_CORE_SHA256_X64);
+}
+
+QString MacVpnEngine::expectedCoreSha256() const
+{
+    return isArm() ? m_system.coreSha256Arm64 : m_system.coreSha256X64;
+}
+
+QCoro::Task<QString> MacVpnEngine::sha256Of(QString path)
+{
+    const ProcessResult result =
+        co_await runProcess(m_system.shasum, QStringList() << QStringLiteral("-a") << QStringLiteral("256") << path);
+    co_return result.exitCode == 0 ? result.out.left(64) : QString();
+}
+
 QCoro::Task<bool> MacVpnEngine::_installed()
 {
     try {
         if (readText(m_system.helperPath()) != helperScript())
             co_return false;
-        const ProcessResult same =
-            co_await runProcess(m_system.cmp, QStringList() << QLatin1String("-s") << _xray() << m_system.installedCorePath());
-        co_return same.exitCode == 0;
+        const QString expected = expectedCoreSha256();
+        co_return !expected.isEmpty() && co_await sha256Of(m_system.installedCorePath()) == expected;
     } catch (const std::exception &) {
         co_return false;
     }
 }
 
-QCoro::Task<> MacVpnEngine::_install(QString folder)
+QCoro::Task<> MacVpnEngine::_install()
 {
-    const QString scriptPath = folder + QStringLiteral("/korvalink-vpn.sh");
-    {
-        QFile script(scriptPath);
-        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate) || script.write(helperScript().toUtf8()) < 0)
-            throw std::runtime_error("cannot write " + scriptPath.toStdString());
-    }
+    // A bundle whose core is not the one this build ships is damaged (or tampered with): no
+    // password dialog for it.
+    const QString expected = expectedCoreSha256();
+    if (expected.isEmpty() || co_await sha256Of(_xray()) != expected)
+        throw VpnStartError(missingFilesMessage);
     const QString uid = (co_await runProcess(m_system.id, QStringList(QLatin1String("-u")))).out.trimmed();
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     if (!digits.match(uid).hasMatch())
         throw VpnStartError(deniedMessage);
 
-    const ProcessResult result = co_await _elevate(installCommand(uid, scriptPath));
-    QFile::remove(scriptPath);
+    const ProcessResult result = co_await _elevate(installCommand(uid));
     if (result.exitCode != 0)
         throw VpnStartError(result.err.contains(QLatin1String("-128")) ? startCancelledMessage : deniedMessage);
 }
 
-QString MacVpnEngine::installCommand(const QString &uid, const QString &scriptPath) const
+QString MacVpnEngine::installCommand(const QString &uid) const
 {
-    const QString helper = m_system.helperPath();
-    const QString core = m_system.installedCorePath();
+    // Nothing the user can write is trusted as root: the script travels inside this command,
+    // the core is copied into a folder only root can write, and both are checked against the
+    // digests this program carries before and after they are installed.
+    const QByteArray script = helperScript().toUtf8();
+    const QString scriptSha = QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Sha256).toHex());
+    const QString coreSha = expectedCoreSha256();
+    const QString helper = _q(m_system.helperPath());
+    const QString core = _q(m_system.installedCorePath());
     const QString group = m_system.adminGroup;
+    const auto check = [this](const QString &file, const QString &sha) {
+        return QStringLiteral("[ \"$(%1 -a 256 < %2 | cut -c1-64)\" = %3 ]").arg(m_system.shasum, file, sha);
+    };
     const QStringList parts{
         QStringLiteral("set -e"),
-        QStringLiteral("mkdir -p ") + m_system.helperDir,
-        QStringLiteral("install -o root -g %1 -m 755 %2 %3").arg(group, _q(scriptPath), helper),
-        QStringLiteral("install -o root -g %1 -m 755 %2 %3").arg(group, _q(_xray()), core),
+        QStringLiteral("mkdir -p ") + _q(m_system.helperDir),
+        QStringLiteral("W=$(mktemp -d %1/.korvalink-install.XXXXXX)").arg(_q(m_system.helperDir)),
+        QStringLiteral("trap 'rm -rf \"$W\"' EXIT"),
+        QStringLiteral("printf %s '%1' | base64 --decode > \"$W/vpn\"").arg(QString::fromLatin1(script.toBase64())),
+        QStringLiteral("cp %1 \"$W/xray\"").arg(_q(_xray())),
+        check(QStringLiteral("\"$W/vpn\""), scriptSha),
+        check(QStringLiteral("\"$W/xray\""), coreSha),
+        QStringLiteral("install -o root -g %1 -m 755 \"$W/vpn\" %2").arg(group, helper),
+        QStringLiteral("install -o root -g %1 -m 755 \"$W/xray\" %2").arg(group, core),
         QStringLiteral("xattr -d com.apple.quarantine %1 2>/dev/null || true").arg(core),
-        QStringLiteral("T=$(mktemp)"),
-        QStringLiteral("echo '#%1 ALL=(root) NOPASSWD: %2' > $T").arg(uid, helper),
-        QStringLiteral("%1 -cf $T > /dev/null").arg(m_system.visudo),
-        QStringLiteral("install -o root -g %1 -m 440 $T %2").arg(group, m_system.sudoersFile),
-        QStringLiteral("rm -f $T"),
+        check(helper, scriptSha),
+        check(core, coreSha),
+        QStringLiteral("echo '#%1 ALL=(root) NOPASSWD: %2' > \"$W/sudoers\"").arg(uid, m_system.helperPath()),
+        QStringLiteral("%1 -cf \"$W/sudoers\" > /dev/null").arg(m_system.visudo),
+        QStringLiteral("install -o root -g %1 -m 440 \"$W/sudoers\" %2").arg(group, _q(m_system.sudoersFile)),
     };
     return parts.join(QStringLiteral("; "));
 }
@@ -264,13 +302,16 @@ QCoro::Task<ProcessResult> MacVpnEngine::_elevate(QString command)
 {
     const QString script = QStringLiteral("do shell script ") + toQString(Json(command.toStdString()).dump())
         + QStringLiteral(" with prompt \"") + passwordPrompt + QStringLiteral("\" with administrator privileges");
-    co_return co_await runProcess(m_system.osascript, QStringList() << QLatin1String("-e") << script);
+    ProcessOptions options;
+    options.timeLimit = m_system.dialogTimeLimit;
+    co_return co_await runProcess(m_system.osascript, QStringList() << QLatin1String("-e") << script, options);
 }
 
 QCoro::Task<int> MacVpnEngine::_helper(QStringList arguments, std::optional<QString> input)
 {
     ProcessOptions options;
     options.captureOutput = false;
+    options.timeLimit = m_system.helperTimeLimit;
     if (input)
         options.input = input->toUtf8();
     const ProcessResult result =

@@ -35,10 +35,10 @@ public:
     QString _xray() const;
 
     QCoro::Task<bool> _installed();
-    QCoro::Task<> _install(QString folder);
+    QCoro::Task<> _install();
     QCoro::Task<ProcessResult> _elevate(QString command);
     // The one root command line that installs the helper, the core and the sudo rule.
-    QString installCommand(const QString &uid, const QString &scriptPath) const;
+    QString installCommand(const QString &uid) const;
     QCoro::Task<int> _helper(QStringList arguments, std::optional<QString> input = std::nullopt);
     static QString _q(const QString &text);
     // The helper's text as installed: the carried script with this system's osascript.
@@ -52,6 +52,10 @@ private:
         bool busy = false;
         int tick = 0;
     };
+    bool isArm() const;
+    QString expectedCoreSha256() const;
+    // The file's SHA-256 in lower-case hex, empty when it cannot be read.
+    QCoro::Task<QString> sha256Of(QString path);
     QCoro::Task<> sample(QPointer<QTimer> timer, std::shared_ptr<WatchState> state);
     void cancelWatch();
 

@@ -3,6 +3,7 @@
 #include "support/fake_app_paths.h"
 #include "vpn/mac_system.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -34,6 +35,7 @@ struct ShimRoot {
         system.sudo = shims + QStringLiteral("/sudo");
         system.netstat = shims + QStringLiteral("/netstat");
         system.visudo = shims + QStringLiteral("/visudo");
+        system.coreSha256X64 = sha256Of(resourceCore);
         system.pollWait = std::chrono::milliseconds(50);
         system.watchPeriod = std::chrono::milliseconds(150);
         qputenv("KL_SHIM_STATE", state.toUtf8());
@@ -41,6 +43,12 @@ struct ShimRoot {
     }
     ~ShimRoot() { QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-9"), QStringLiteral("-x"), QStringLiteral("korvalink-xray")}); }
 
+    static QString sha256Of(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    }
     QString statePath(const QString &name) const { return state + QLatin1Char('/') + name; }
     void touch(const QString &name) const
     {

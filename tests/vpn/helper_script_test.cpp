@@ -61,6 +61,8 @@ TEST_F(HelperScriptTest, BadArgumentsExitTwoAndWriteNothing)
         {geo, QString("")},
         {geo, QStringLiteral("12a")},
         {geo, QStringLiteral("-1")},
+        {geo, QStringLiteral("0")},
+        {geo, QStringLiteral("1")}, // the watchdog would wait on it for ever
     };
     for (const auto &c : cases) {
         EXPECT_EQ(helper({QStringLiteral("start"), c.geoFolder, c.pid}, QByteArray("{}")), 2) << c.pid.toStdString();
@@ -85,6 +87,9 @@ TEST_F(HelperScriptTest, RefusedConfigurationsExitThreeDeleteTheFileAndLeaveTheR
         R"({"a":["ds"]})",
         "{\"ключ\":1}",
         "{\"a\\tb\":1}",
+        R"({"LOG":{"access":"/etc/passwd"}})", // the core reads keys without regard to case
+        R"({"log":{},"Log":{"access":"/etc/passwd"}})",
+        R"({"outbounds":[{"tag":"a","TAG":"b"}]})",
         R"([{"outbounds":[]}])",
         R"("text")",
         "not json",
@@ -150,4 +155,38 @@ TEST_F(HelperScriptTest, StopEscalatesToKillForACoreThatIgnoresTerm)
     EXPECT_LT(took.elapsed(), 20000);
     EXPECT_EQ(ShimRoot::corePids(), 0);
     EXPECT_FALSE(shim.interfaceUp());
+}
+
+TEST_F(HelperScriptTest, StopSignalsOnlyTheCoreItStarted)
+{
+    // Another process carrying the core's name, ignoring TERM: neither signalled nor waited for.
+    shim.touch(QStringLiteral("core-ignores-term"));
+    const QString strayConfig = shim.root.filePath(QStringLiteral("stray.json"));
+    QFile(strayConfig).open(QIODevice::WriteOnly);
+    QProcess stray;
+    stray.start(shim.system.installedCorePath(), {QStringLiteral("run"), QStringLiteral("-c"), strayConfig});
+    ASSERT_TRUE(stray.waitForStarted());
+    ASSERT_TRUE(waitUntil([] { return ShimRoot::corePids() == 1; }));
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(helper({QStringLiteral("stop")}), 0);
+    EXPECT_LT(took.elapsed(), 3000);
+    EXPECT_EQ(stray.state(), QProcess::Running);
+
+    // Its own core is ended even so, and a stale record naming another process is ignored.
+    QFile::remove(shim.statePath(QStringLiteral("core-ignores-term")));
+    ASSERT_EQ(start(R"({})"), 0);
+    ASSERT_TRUE(waitUntil([] { return ShimRoot::corePids() == 2; }));
+    EXPECT_EQ(helper({QStringLiteral("stop")}), 0);
+    EXPECT_TRUE(waitUntil([] { return ShimRoot::corePids() == 1; }));
+    EXPECT_EQ(stray.state(), QProcess::Running);
+    QFile pidFile(stateFolder + QStringLiteral("/xray.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::WriteOnly));
+    pidFile.write(QByteArray::number(QCoreApplication::applicationPid())); // not a core: left alone
+    pidFile.close();
+    EXPECT_EQ(helper({QStringLiteral("stop")}), 0);
+    EXPECT_EQ(stray.state(), QProcess::Running);
+    stray.kill();
+    stray.waitForFinished();
 }

@@ -131,11 +131,55 @@ TEST_F(MacVpnEngineTest, InterfaceThatNeverAppearsStopsTheCoreAndReports)
     EXPECT_TRUE(waitUntil([] { return ShimRoot::corePids() == 0; }));
 }
 
-TEST_F(MacVpnEngineTest, RefusingHelperAfterRepairIsReported)
+TEST_F(MacVpnEngineTest, ARefusedConfigurationAsksForNoPassword)
 {
-    // The helper refuses this configuration every time (exit 3): one repair, one retry, then the message.
+    // The helper refuses this configuration (exit 3): a reinstall could not change that.
     EXPECT_EQ(startError(QStringLiteral(R"({"api":{}})")), QStringLiteral("macOS не разрешил включить VPN"));
-    EXPECT_EQ(shim.dialogs(), 2);
+    EXPECT_EQ(shim.dialogs(), 1); // the first install only
+    EXPECT_EQ(startError(QStringLiteral(R"({"api":{}})")), QStringLiteral("macOS не разрешил включить VPN"));
+    EXPECT_EQ(shim.dialogs(), 1);
+}
+
+TEST_F(MacVpnEngineTest, InstallTrustsNothingTheUserCanWrite)
+{
+    // A core that is not the one this build ships: no dialog, nothing installed.
+    QFile core(shim.resourceCore);
+    ASSERT_TRUE(core.open(QIODevice::Append));
+    core.write("\n# swapped\n");
+    core.close();
+    EXPECT_EQ(startError(config()), QStringLiteral("Не хватает файлов программы. Переустановите Korvalink"));
+    EXPECT_EQ(shim.dialogs(), 0);
+
+    // Swapped after that check, between the dialog and the root command: the command refuses.
+    const QString command = engine->installCommand(QString::number(::getuid()));
+    EXPECT_FALSE(command.contains(shim.supportDir)); // the script travels inside the command
+    EXPECT_NE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}), 0);
+    EXPECT_FALSE(QFileInfo::exists(shim.system.helperPath()));
+    EXPECT_FALSE(QFileInfo::exists(shim.system.sudoersFile));
+    EXPECT_TRUE(QDir(shim.system.helperDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    // The shipped core installs, and what landed is what was checked.
+    ASSERT_TRUE(QFile::remove(shim.resourceCore));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVALINK_SHIMS_DIR "/korvalink-xray"), shim.resourceCore));
+    EXPECT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}), 0);
+    EXPECT_EQ(ShimRoot::sha256Of(shim.system.installedCorePath()), shim.system.coreSha256X64);
+    EXPECT_TRUE(runTask(engine->_installed()));
+    EXPECT_EQ(QDir(shim.system.helperDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("korvalink-vpn"), QStringLiteral("korvalink-xray")}));
+}
+
+TEST_F(MacVpnEngineTest, ABuildWithoutCoreDigestsNeverInstalls)
+{
+    MacSystem system = shim.system;
+    system.coreSha256X64.clear();
+    MacVpnEngine unsure(paths, system, QCoreApplication::applicationPid());
+    try {
+        runTask(unsure.start(config()));
+        ADD_FAILURE() << "started";
+    } catch (const VpnStartError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Не хватает файлов программы. Переустановите Korvalink"));
+    }
+    EXPECT_EQ(shim.dialogs(), 0);
 }
 
 TEST_F(MacVpnEngineTest, StopWithoutTunnelRunsNoHelper)

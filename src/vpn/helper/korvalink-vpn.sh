@@ -7,28 +7,53 @@ export PATH
 trap '' HUP
 D=$(cd "$(dirname "$0")" && pwd -P)
 S="$D/korvalink"
+P="$S/xray.pid"
 
+# Whether process $1 runs (not a zombie) and is a core: a number reused by another process
+# after the core ended is never signalled.
+is_core() {
+  st=$(ps -p "$1" -o stat= 2>/dev/null | tr -d ' ')
+  [ -n "$st" ] && [ "${st#Z}" = "$st" ] || return 1
+  c=$(ps -p "$1" -o comm= 2>/dev/null)
+  [ "${c##*/}" = korvalink-xray ]
+}
+
+# The core this helper started, while it runs: only the recorded process is ever signalled,
+# whatever else carries the name.
+core_pid() {
+  [ -f "$P" ] || return 1
+  X=$(cat "$P")
+  case "$X" in '' | *[!0-9]*) return 1 ;; esac
+  is_core "$X" && echo "$X"
+}
+
+# Ends the recorded core: TERM, KILL after about ten seconds, and gives up (exit status 1)
+# after fifteen.
 stop_core() {
-  pkill -x korvalink-xray
+  X=$(core_pid) || { rm -f "$P"; return 0; }
+  kill -TERM "$X" 2>/dev/null
   i=0
-  while pgrep -x korvalink-xray >/dev/null; do
+  while is_core "$X"; do
     i=$((i + 1))
-    # A core that ignores TERM gets KILL after about ten seconds.
-    if [ "$i" -ge 50 ]; then pkill -9 -x korvalink-xray; fi
+    if [ "$i" -ge 50 ]; then kill -KILL "$X" 2>/dev/null; fi
+    if [ "$i" -ge 75 ]; then return 1; fi
     sleep 0.2
   done
+  rm -f "$P"
 }
 
 case "$1" in
 start)
   [ -d "$2" ] || exit 2
   case "$3" in '' | *[!0-9]*) exit 2 ;; esac
+  # Process 0 and 1 would keep the watchdog waiting for ever.
+  [ "$3" -gt 1 ] 2>/dev/null || exit 2
   mkdir -p -m 700 "$S"
   C="$S/xray-$$.json"
   (umask 077 && cat >"$C")
   # Re-parse and re-write the configuration: nothing that lets the core touch files or open
-  # control sockets as root, no log files, pure ASCII.
-  R=$(@OSASCRIPT@ -l JavaScript - "$C" <<'JS'
+  # control sockets as root, no log files, no keys the core would read differently, pure ASCII.
+  R=$(env -i PATH="$PATH" @OSASCRIPT@ -l JavaScript - "$C" <<'JS'
 ObjC.import('Foundation');
 function lower(s) {
   return s.replace(/[A-Z]/g, function (c) { return String.fromCharCode(c.charCodeAt(0) + 32); });
@@ -40,12 +65,18 @@ function run(argv) {
   var lastKey = null;
   function walk(value) {
     if (value === null || typeof value !== 'object') return;
-    var keys = Array.isArray(value) ? value.map(function (v, i) { return String(i); }) : Object.keys(value);
+    var list = Array.isArray(value);
+    var keys = list ? value.map(function (v, i) { return String(i); }) : Object.keys(value);
+    var seen = Object.create(null);
     keys.forEach(function (k) {
       var v = value[k];
       var l = lower(k);
       var t = typeof v === 'string' ? lower(v.trim()) : '';
-      if (/[^\x20-\x7e]/.test(k) || l === 'api' ||
+      // The core matches keys without regard to case: a second spelling of a key, or of
+      // "log", would be read where this check does not look.
+      var twice = !list && (seen[l] === true || (l === 'log' && k !== 'log'));
+      seen[l] = true;
+      if (/[^\x20-\x7e]/.test(k) || l === 'api' || twice ||
           (l === 'listen' && (t.charAt(0) === '/' || t.charAt(0) === '@')) ||
           t === 'domainsocket' || t === 'unix' || t === 'ds') {
         forbidden = true;
@@ -69,19 +100,28 @@ JS
     exit 3
   fi
   (umask 077 && printf '%s\n' "$R" >"$C")
-  stop_core
+  if ! stop_core; then
+    rm -f "$C"
+    exit 4
+  fi
   XRAY_LOCATION_ASSET="$2" "$D/korvalink-xray" run -c "$C" </dev/null >"$S/xray.log" 2>&1 &
   X=$!
-  # Watchdog: the core never outlives the program (or itself) by more than a second.
+  (umask 077 && echo "$X" >"$P")
+  # Watchdog: the core never outlives the program (or itself) by more than a second, or by
+  # about ten when it ignores TERM.
   (
     while kill -0 "$X" 2>/dev/null && kill -0 "$3" 2>/dev/null; do sleep 1; done
-    kill -TERM "$X" 2>/dev/null
+    is_core "$X" && kill -TERM "$X"
     rm -f "$C"
+    i=0
+    while is_core "$X" && [ "$i" -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
+    is_core "$X" && kill -KILL "$X"
+    [ "$(cat "$P" 2>/dev/null)" = "$X" ] && rm -f "$P"
   ) </dev/null >/dev/null 2>&1 &
   exit 0
   ;;
 stop)
-  stop_core
+  stop_core || exit 4
   exit 0
   ;;
 *)
