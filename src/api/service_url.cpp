@@ -6,15 +6,13 @@
 #error "KORVALINK_SERVICE_HOST must be defined by the build"
 #endif
 
-namespace {
-bool isLoopback(const QString &host)
+bool isLoopbackHost(const QString &host)
 {
     if (host == QLatin1String("localhost"))
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
 }
-} // namespace
 
 QUrl originFromOverride(const QString &override, const QString &builtInHost)
 {
@@ -26,7 +24,7 @@ QUrl originFromOverride(const QString &override, const QString &builtInHost)
         return builtIn;
     const QString scheme = url.scheme();
     const bool allowed = scheme == QLatin1String("https")
-        || (scheme == QLatin1String("http") && isLoopback(url.host()));
+        || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
     if (!allowed) {
         qWarning("KORVALINK_SERVICE_URL ignored: plain http is only allowed for loopback addresses");
         return builtIn;

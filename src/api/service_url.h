@@ -12,3 +12,6 @@ QUrl apiBaseUrl();
 
 // Picks the origin from an override text; exposed for tests.
 QUrl originFromOverride(const QString &override, const QString &builtInHost);
+
+// Whether a host name or address is this machine's loopback (plain http is safe only there).
+bool isLoopbackHost(const QString &host);

@@ -56,9 +56,16 @@ void ErrorLog::reportUncaught(std::exception_ptr error)
 
 QString ErrorLog::clean(const QString &errorText)
 {
-    static const QRegularExpression links(QStringLiteral("(https?|vless|vmess|trojan|ss)://\\S+"));
+    // Any scheme in any letter case: proxy share links come in more kinds than anyone lists.
+    static const QRegularExpression links(QStringLiteral("[a-z][a-z0-9+.-]*://\\S+"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression bearer(QStringLiteral("\\b(bearer)\\s+\\S+"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::UseUnicodePropertiesOption);
     QString text = errorText;
     text.replace(links, QStringLiteral("<ссылка>"));
+    text.replace(bearer, QStringLiteral("\\1 <токен>"));
     if (text.size() > maxTextLength)
         text = text.left(maxTextLength) + QStringLiteral("…");
     return text;

@@ -33,7 +33,8 @@ NearbyAdvertiser::Advertisement advertisementFor(const QString &code, bool manuf
 
 const QRegularExpression &_six()
 {
-    static const QRegularExpression six(QStringLiteral("^\\d{6}$"));
+    // \z: "$" would also let a final line break through.
+    static const QRegularExpression six(QStringLiteral("\\A\\d{6}\\z"));
     return six;
 }
 

@@ -8,8 +8,9 @@
 namespace {
 constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// QSettings saves through a temporary file that takes over the old file's permissions, so
-// creating the file owner-only once keeps every later version owner-only too.
+// QSettings saves through a temporary file that takes over the old file's permissions, so an
+// owner-only file present before every save keeps every version owner-only, even one written
+// after the file was deleted behind the program's back.
 void prepareOwnerOnlyFile(const QString &path)
 {
     if (path.isEmpty())
@@ -73,6 +74,7 @@ void SettingsPreferences::remove(const QString &key)
 
 void SettingsPreferences::commit()
 {
+    prepareOwnerOnlyFile(m_filePath);
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
         throw PreferencesError("the preferences could not be written");

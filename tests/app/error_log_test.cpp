@@ -32,6 +32,9 @@ TEST(ErrorLog, CleanTakesOutLinksAndCutsLongTexts)
         {"GET https://svc.example/sub/abc?x=1 failed", "GET <ссылка> failed"},
         {"vless://uuid@host:443?sec=r#NL and http://a/b", "<ссылка> and <ссылка>"},
         {"token abc123 outside a link", "token abc123 outside a link"},
+        {"HTTPS://SVC/sub/x hy2://k@h tuic://u:p@h:1 socks://user:pass@host", "<ссылка> <ссылка> <ссылка> <ссылка>"},
+        {"a wss://h/p?k=1 b", "a <ссылка> b"},
+        {"Authorization: Bearer eyJ.abc и bearer\u00a0xyz", "Authorization: Bearer <токен> и bearer <токен>"},
         {long300, long300},
         {long300 + "y", long300 + "…"},
     };

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QUuid>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,12 +114,20 @@ TEST(TokenStore, RealKeychainRoundTrip)
     EXPECT_EQ(runTask(store.read()), std::nullopt);
 }
 
-TEST(Preferences, FileIsReadableByItsOwnerOnly)
+TEST(Preferences, FileIsReadableByItsOwnerOnlyEvenWhenRecreated)
 {
     ScratchPreferences prefs;
+    const QString file = prefs.dir.filePath(QStringLiteral("preferences.ini"));
+    const auto expectOwnerOnly = [&] {
+        const auto permissions = QFile::permissions(file);
+        EXPECT_EQ(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+        EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
+    };
     prefs.store.setValue(tokenKey, QStringLiteral("x"));
-    const auto permissions = QFile::permissions(prefs.dir.filePath(QStringLiteral("preferences.ini")));
-    EXPECT_EQ(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
-    EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
+    expectOwnerOnly();
+    ASSERT_TRUE(QFile::remove(file)); // deleted while the program runs
+    prefs.store.setValue(tokenKey, QStringLiteral("y"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    expectOwnerOnly();
 }

@@ -113,6 +113,19 @@ TEST_F(LoginTest, UnopenableTelegramKeepsWaitingAndPolling)
     EXPECT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(l.errorMessage(), QString());
     EXPECT_TRUE(l.polling());
+
+    // Only a web page or the Telegram app is handed to the system, whatever the service says.
+    opener.works = true;
+    for (const char *url : {"file:///etc/passwd", "javascript:alert(1)", "http://example.com/t", "smb://host/share"}) {
+        fault("/auth/telegram/start", 200, std::string(R"({"ok":true,"key":"k1","url":")") + url + "\"}", 1);
+        runTask(l._startDeviceLogin(false));
+        EXPECT_EQ(l.errorMessage(), QStringLiteral("Не получилось открыть Telegram. Установите его или войдите по личной ссылке")) << url;
+        l.reopenTelegram();
+    }
+    EXPECT_EQ(opener.opened.size(), 1);
+    fault("/auth/telegram/start", 200, R"({"ok":true,"key":"k1","url":"tg://resolve?domain=bot"})", 1);
+    runTask(l._startDeviceLogin(false));
+    EXPECT_EQ(opener.opened.size(), 2);
 }
 
 TEST_F(LoginTest, PollAnswersThatEndOrDoNotEndTheLogin)
@@ -253,7 +266,8 @@ TEST_F(LoginTest, PersonalLinkWayIn)
         probe.setToken(QString::fromStdString(service.newSession()));
         return runTask(probe.get("/me"))["subscription"]["personal_link"].get<std::string>();
     }();
-    clipboard.content = QStringLiteral("  Ваша ссылка: %1 — не показывайте её никому  ").arg(QString::fromStdString(profileLink));
+    // The no-break space before the dash ends the link like any other white space.
+    clipboard.content = QStringLiteral("  Ваша ссылка: %1\u00a0— не показывайте её никому  ").arg(QString::fromStdString(profileLink));
     runTask(l._linkLogin(true));
     EXPECT_TRUE(state->loggedIn()) << l.errorMessage().toStdString();
     EXPECT_TRUE(l.linkInput().startsWith("Ваша ссылка"));

@@ -69,7 +69,7 @@ TEST(Nearby, ManufacturerDataFormCarriesKlAndTheDigits)
 
 TEST(Nearby, BadCodesAndMissingHardwareAdvertiseNothing)
 {
-    for (const char *code : {"12345", "1234567", "12a456", ""}) {
+    for (const char *code : {"12345", "1234567", "12a456", "", "123456\n", "١٢٣٤٥٦"}) {
         FakeAdvertiser device;
         runTask(advertiseCode(device, QString::fromLatin1(code)));
         EXPECT_TRUE(device.journal.isEmpty()) << code;

@@ -53,11 +53,12 @@ TEST(KlRules, PingClassesAndDayWords)
         EXPECT_EQ(KlRules::pingClass(p.ping)["bars"].toInt(), p.bars) << p.ping;
         EXPECT_EQ(KlRules::pingClass(p.ping)["label"].toString(), QString::fromUtf8(p.label)) << p.ping;
     }
-    for (int n : {1, 21, 101})
+    // Negative numbers by their non-negative remainders: -1 ends in 9 and 99, -9 in 1 and 91.
+    for (int n : {1, 21, 101, -9})
         EXPECT_EQ(dayWord(n), QStringLiteral("день")) << n;
-    for (int n : {2, 3, 4, 22, 104})
+    for (int n : {2, 3, 4, 22, 104, -8})
         EXPECT_EQ(dayWord(n), QStringLiteral("дня")) << n;
-    for (int n : {0, 5, 11, 12, 14, 111, 112})
+    for (int n : {0, 5, 11, 12, 14, 111, 112, -1, -4})
         EXPECT_EQ(dayWord(n), QStringLiteral("дней")) << n;
     EXPECT_EQ(KlRules::daysText(22), QStringLiteral("22 дня"));
 }

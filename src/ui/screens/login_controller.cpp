@@ -7,6 +7,8 @@
 #include "state/app_state.h"
 #include "ui/widgets/app_activity.h"
 
+#include "api/service_url.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -29,6 +31,20 @@ std::optional<QString> optionalText(const Json &answer, const char *key)
 }
 
 // The message of an ApiError, or `otherwise` for any other failure.
+// The service's Telegram address, when it is one this program may hand to the system: a web
+// page or the Telegram app (plain http only on loopback, for development), nothing else a
+// hostile answer could name.
+std::optional<QUrl> openableTelegramUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool allowed = scheme == QLatin1String("https") || scheme == QLatin1String("tg")
+        || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+    if (!url.isValid() || !allowed)
+        return std::nullopt;
+    return url;
+}
+
 QString messageOf(std::exception_ptr failure, const QString &otherwise)
 {
     try {
@@ -175,10 +191,9 @@ QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
         detach(advertiseCode(*desktopServices().nearby, *m_tvCode));
     m_pollTimer.start(tv ? televisionPollPeriod : telegramPollPeriod);
     if (!tv && m_telegramUrl) {
-        const QUrl url(*m_telegramUrl, QUrl::StrictMode);
         bool opened = false;
-        if (url.isValid())
-            opened = co_await desktopServices().urlOpener->open(url);
+        if (const std::optional<QUrl> url = openableTelegramUrl(*m_telegramUrl))
+            opened = co_await desktopServices().urlOpener->open(*url);
         if (!self)
             co_return;
         if (!opened)
@@ -189,8 +204,8 @@ QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
 
 void LoginController::reopenTelegram()
 {
-    if (m_telegramUrl)
-        detach([](QUrl url) -> QCoro::Task<> { co_await desktopServices().urlOpener->open(url); }(QUrl(*m_telegramUrl)));
+    if (const std::optional<QUrl> url = m_telegramUrl ? openableTelegramUrl(*m_telegramUrl) : std::nullopt)
+        detach([](QUrl url) -> QCoro::Task<> { co_await desktopServices().urlOpener->open(url); }(*url));
 }
 
 QCoro::Task<> LoginController::_pollOnce()
@@ -305,7 +320,10 @@ QCoro::Task<> LoginController::_linkLogin(bool paste)
         if (clip && !clip->trimmed().isEmpty())
             setLinkInput(clip->trimmed());
     }
-    static const QRegularExpression address(QStringLiteral("https?://\\S+"));
+    // The link ends at the first white space of any kind: bot messages put a no-break space
+    // before their dash.
+    static const QRegularExpression address(QStringLiteral("https?://\\S+"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = address.match(m_linkInput);
     const QString link = match.hasMatch() ? match.captured() : m_linkInput.trimmed();
     if (link.isEmpty()) {
