@@ -31,6 +31,7 @@ Pressable {
             spacing: 0
             Text {
                 text: root.automatic ? "🌍" : root.parts.flag
+                font.family: Kl.emojiFont
                 font.pixelSize: root.large ? 26 : 22
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true

@@ -41,8 +41,11 @@ FocusScope {
                 id: pill
                 readonly property bool active: root.appState && root.appState.subActive
                 readonly property int days: root.appState ? root.appState.daysLeft : 0
-                text: active ? KlRules.daysText(days) : "Нет подписки"
-                tone: !active ? Kl.red : days > 3 ? Kl.green : Kl.amber
+                // Signed in but the profile never arrived: the service is out of reach, and
+                // nothing is known about the subscription.
+                readonly property bool unknown: root.appState && !root.appState.hasProfile
+                text: unknown ? "Нет связи с сервером" : active ? KlRules.daysText(days) : "Нет подписки"
+                tone: unknown ? Kl.dim : !active ? Kl.red : days > 3 ? Kl.green : Kl.amber
             }
         }
     }
@@ -83,6 +86,7 @@ FocusScope {
             Item { width: 1; height: 12 }
             ConnectOrb {
                 id: orb
+                objectName: "orb"
                 size: root.orbSize
                 status: root.status
                 handler: () => root.appState.requestToggle()
@@ -108,6 +112,7 @@ FocusScope {
                 height: chip.implicitHeight
                 CountryChip {
                     id: chip
+                    objectName: "countryChip"
                     anchors.horizontalCenter: parent.horizontalCenter
                     automatic: !root.appState || root.appState.serverId === "auto"
                     name: root.appState ? root.appState.serverName : ""
@@ -120,13 +125,16 @@ FocusScope {
                 readonly property bool shown: root.status === AppState.Error
                 width: parent.width
                 height: shown ? remedyColumn.implicitHeight + 16 : 0
-                clip: height < remedyColumn.implicitHeight + 16 // the button's glow shows once grown
+                // Nothing follows the block, so it is never clipped: clipping cut the button's
+                // glow to a hard rectangle while the block grew or collapsed.
+                opacity: shown ? 1 : 0
                 Behavior on height { NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+                Behavior on opacity { NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
                 Column {
                     id: remedyColumn
                     y: 16
                     width: parent.width
-                    visible: remedyBlock.height > 0
+                    visible: remedyBlock.opacity > 0
                     spacing: 0
                     KlEmoji {
                         name: root.remedy.emoji

@@ -224,7 +224,9 @@ AuroraBackground {
                 onCompleted: login.verify()
             }
             Gap { size: 14 }
-            KlButton { width: parent.width; label: "Войти"; loading: login.busy; handler: () => login.verify() }
+            // The cells own the focus while this screen shows: a click here must not take it.
+            KlButton { width: parent.width; label: "Войти"; loading: login.busy; handler: () => login.verify()
+                pressable.focusPolicy: Qt.TabFocus }
             Gap { size: 10 }
             KlButton { width: parent.width; kind: "ghost"; label: "Другой номер"; handler: () => login.mode = LoginController.Phone }
         }
@@ -306,9 +308,11 @@ AuroraBackground {
                 hint: "или вставьте ссылку сюда"
                 text: login.linkInput
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                trailingSpace: linkGo.width + 4
                 Connections { target: linkField.input; function onTextEdited() { login.linkInput = linkField.text } }
                 onSubmitted: login.linkLogin(false)
                 Pressable {
+                    id: linkGo
                     anchors.right: parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter

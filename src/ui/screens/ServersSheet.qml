@@ -1,22 +1,56 @@
 import QtQuick
+import QtQuick.Window
 import Korvalink
 
 // The server chooser: a bottom sheet, or a centred dialog in the television layout; a modal
-// layer over the whole shell that Escape, a tap outside or a choice closes.
+// layer over the whole shell that Escape, a tap outside or a choice closes. The keyboard stays
+// inside while it is open (the shell makes everything under it inert), starts on the chosen
+// row, and goes back to whatever opened it.
 FocusScope {
     id: root
     property bool dialog: false
     property real textScale: 1
     property bool opened: false
+    property Item opener: null
     readonly property AppState appState: AppScope.state
 
-    function open() { opened = true; forceActiveFocus() }
-    function close() { opened = false }
+    function open() {
+        opener = Window.activeFocusItem
+        opened = true
+        focusRow(Math.max(0, rowIds().indexOf(appState ? appState.serverId : "auto")), 0)
+    }
+    // Moves the keyboard to the next working row from `from` in direction `step` (0: that row
+    // itself when it works), wrapping round: Tab and the arrows never leave the list.
+    function focusRow(from, step) {
+        const n = list.count
+        for (let k = step === 0 ? 0 : 1; k <= n; ++k) {
+            const i = (((from + (step === 0 ? 1 : step) * k) % n) + n) % n
+            const row = list.itemAtIndex(i)
+            if (row && row.modelData.works) {
+                list.currentIndex = i
+                row.card.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+        list.forceActiveFocus()
+    }
+    function close() {
+        if (!opened)
+            return
+        opened = false
+        const back = opener
+        opener = null
+        // After the shell has made the layer under the chooser live again.
+        Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus(Qt.TabFocusReason) })
+    }
+    function rowIds() { return list.model.map(row => row.id) }
 
     visible: opacity > 0
     opacity: opened ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 200 } }
     Keys.onEscapePressed: close()
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Выберите страну"
 
     Rectangle {
         anchors.fill: parent
@@ -80,7 +114,12 @@ FocusScope {
             clip: true
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
-            keyNavigationEnabled: true
+            keyNavigationEnabled: false
+            focus: true
+            Keys.onTabPressed: root.focusRow(currentIndex, 1)
+            Keys.onDownPressed: root.focusRow(currentIndex, 1)
+            Keys.onBacktabPressed: root.focusRow(currentIndex, -1)
+            Keys.onUpPressed: root.focusRow(currentIndex, -1)
             model: [{ id: "auto", flag: "⚡", name: "Автовыбор", subtitle: "Самый быстрый сейчас", ping: -1, works: true }]
                 .concat((root.appState ? root.appState.countryList : []).map(c => {
                     const parts = KlRules.splitCountry(c.country)
@@ -90,6 +129,7 @@ FocusScope {
                 id: rowItem
                 required property var modelData
                 required property int index
+                readonly property alias card: card
                 width: list.width
                 height: card.height + 10
                 Reveal {
@@ -98,12 +138,14 @@ FocusScope {
                     height: card.height
                     Glass {
                         id: card
+                        tabStop: false
                         width: rowItem.width
                         height: line.implicitHeight + 28
                         padding: 0
                         selected: root.appState && root.appState.serverId === rowItem.modelData.id
                         opacity: rowItem.modelData.works ? 1 : 0.45
                         handler: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
+                        onActiveFocusChanged: if (activeFocus) list.currentIndex = rowItem.index // a click
                         Accessible.name: rowItem.modelData.name
                         Row {
                             id: line
@@ -113,6 +155,7 @@ FocusScope {
                             spacing: 0
                             Text {
                                 text: rowItem.modelData.flag
+                                font.family: Kl.emojiFont
                                 font.pixelSize: 26
                                 anchors.verticalCenter: parent.verticalCenter
                             }

@@ -20,6 +20,10 @@ AuroraBackground {
     tint: !appState ? Kl.accent : appState.status === AppState.On ? Kl.connectedTint
         : appState.status === AppState.Error ? Kl.red : Kl.accent
 
+    // While a modal layer is open everything under it is inert: no focus, no keys, no taps,
+    // and a screen reader sees it disabled.
+    readonly property bool modalOpen: servers.opened
+
     ShellController {
         id: shell
         state: root.appState
@@ -28,6 +32,8 @@ AuroraBackground {
 
     Item {
         id: content
+        objectName: "content"
+        enabled: !root.modalOpen
         anchors.fill: parent
         anchors.leftMargin: root.wide ? rail.x + rail.width : 0
 
@@ -66,6 +72,7 @@ AuroraBackground {
 
     Glass {
         id: rail
+        enabled: !root.modalOpen
         visible: root.wide
         x: 20
         y: 24
@@ -98,6 +105,7 @@ AuroraBackground {
 
     Rectangle {
         id: bar
+        enabled: !root.modalOpen
         visible: !root.wide
         anchors.left: parent.left
         anchors.right: parent.right
@@ -130,8 +138,8 @@ AuroraBackground {
 
     ServersSheet {
         id: servers
+        objectName: "servers"
         anchors.fill: parent
         z: 100
-        onOpenedChanged: if (!opened) content.forceActiveFocus()
     }
 }

@@ -9,6 +9,8 @@ FocusScope {
     property bool selected: false
     property real padding: 16
     property real radius: 22
+    // False for cards in a list that moves the keyboard focus itself (arrows, Tab).
+    property bool tabStop: true
     default property alias content: body.data
     readonly property bool hasHandler: handler !== null && handler !== undefined
 
@@ -22,7 +24,8 @@ FocusScope {
         handler: root.handler
         pressedScale: 0.985
         radius: root.radius
-        focusPolicy: root.hasHandler ? Qt.StrongFocus : Qt.NoFocus
+        focus: true
+        focusPolicy: !root.hasHandler ? Qt.NoFocus : root.tabStop ? Qt.StrongFocus : Qt.ClickFocus
         Accessible.ignored: !root.hasHandler
 
         Rectangle {

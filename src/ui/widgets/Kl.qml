@@ -25,6 +25,8 @@ QtObject {
     readonly property string bodyFont: "Inter"
     readonly property string headFont: "Unbounded"
     readonly property string monoFont: "JetBrains Mono"
+    // Flags and symbols such as the lightning: without it they may come out as black glyphs.
+    readonly property string emojiFont: Qt.platform.os === "osx" ? "Apple Color Emoji" : "Noto Color Emoji"
 
     // The house glow for KlGlow: one shadow of the colour at `alpha`, 18 down, blur 50, spread -12.
     function glow(colour, alpha) {

@@ -8,6 +8,8 @@ Rectangle {
     property string hint
     property alias inputMethodHints: input.inputMethodHints
     property alias input: input
+    // Room kept free at the right edge for a button laid over the field.
+    property real trailingSpace: 0
     signal submitted()
 
     implicitWidth: 320
@@ -23,7 +25,7 @@ Rectangle {
         id: input
         anchors.fill: parent
         anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.rightMargin: 16 + root.trailingSpace
         verticalAlignment: TextInput.AlignVCenter
         color: Kl.text
         font.family: Kl.bodyFont
