@@ -2,7 +2,7 @@
 
 #include "api/service_url.h"
 #include "app/async.h"
-#include "app/desktop_shell.h"
+#include "ui/screens/desktop_shell.h"
 #include "app/error_log.h"
 #include "app/theme.h"
 #include "platform/app_paths.h"
@@ -13,7 +13,7 @@
 #include "platform/window_control.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 #include "ui/widgets/frame_clock.h"
 #include "vpn/vpn_engine.h"
 

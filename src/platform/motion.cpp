@@ -14,9 +14,22 @@ Motion *Motion::create(QQmlEngine *, QJSEngine *)
     return &instance();
 }
 
-Motion::Motion() : m_calm(platformReducesMotion()) {}
+namespace {
+bool reducesMotion()
+{
+    const QString override = qEnvironmentVariable("KORVALINK_REDUCE_MOTION");
+    if (override == QLatin1String("1") || override == QLatin1String("0"))
+        return override == QLatin1String("1");
+    return platformReducesMotion();
+}
+} // namespace
 
-void Motion::refresh() { set(platformReducesMotion()); }
+Motion::Motion() : m_calm(reducesMotion())
+{
+    watchPlatformMotion([this] { refresh(); });
+}
+
+void Motion::refresh() { set(reducesMotion()); }
 
 void Motion::setCalmForTesting(bool calm) { set(calm); }
 
@@ -27,10 +40,3 @@ void Motion::set(bool calm)
     m_calm = calm;
     emit calmChanged();
 }
-
-#ifndef Q_OS_MACOS
-bool platformReducesMotion()
-{
-    return qEnvironmentVariable("KORVALINK_REDUCE_MOTION") == QLatin1String("1");
-}
-#endif

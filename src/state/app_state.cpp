@@ -4,7 +4,7 @@
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
 #include "state/persist.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 #include "vpn/macos_engine.h"
 
 #include <QRandomGenerator>

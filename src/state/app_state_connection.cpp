@@ -6,7 +6,7 @@
 #include "platform/app_paths.h"
 #include "state/persist.h"
 #include "state/subscription_download.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 #include "vpn/geo_assets.h"
 #include "vpn/xray_config.h"
 

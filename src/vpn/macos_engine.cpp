@@ -3,6 +3,7 @@
 #include "app/async.h"
 #include "app/json.h"
 #include "platform/app_paths.h"
+#include "vpn/netstat_counters.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -144,29 +145,11 @@ QCoro::Task<bool> MacVpnEngine::isRunning()
     co_return up;
 }
 
-std::optional<MacVpnEngine::Counters> MacVpnEngine::_parseCounters(const QString &netstatOutput)
-{
-    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
-    for (const QString &line : netstatOutput.split(QLatin1Char('\n'))) {
-        const QStringList fields = line.trimmed().split(whitespace, Qt::SkipEmptyParts);
-        const qsizetype n = fields.size();
-        if (n < 10 || fields[0] != interfaceName || !fields[2].startsWith(QLatin1String("<Link")))
-            continue;
-        bool inputOk = false;
-        bool outputOk = false;
-        const qint64 input = fields[n - 5].toLongLong(&inputOk);
-        const qint64 output = fields[n - 2].toLongLong(&outputOk);
-        if (inputOk && outputOk)
-            return Counters{input, output};
-    }
-    return std::nullopt;
-}
-
 QCoro::Task<std::optional<MacVpnEngine::Counters>> MacVpnEngine::_counters()
 {
     const ProcessResult result =
         co_await runProcess(m_system.netstat, netstatArguments());
-    co_return _parseCounters(result.out);
+    co_return parseNetstatCounters(result.out);
 }
 
 void MacVpnEngine::cancelWatch()

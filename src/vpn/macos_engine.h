@@ -2,6 +2,7 @@
 
 #include "app/process.h"
 #include "vpn/mac_system.h"
+#include "vpn/netstat_counters.h"
 #include "vpn/vpn_engine.h"
 
 #include <QPointer>
@@ -28,9 +29,8 @@ public:
     QCoro::Task<> stop() override;
     QCoro::Task<bool> isRunning() override;
 
-    using Counters = std::pair<qint64, qint64>; // input bytes, output bytes
+    using Counters = NetstatCounters;
     QCoro::Task<std::optional<Counters>> _counters();
-    static std::optional<Counters> _parseCounters(const QString &netstatOutput);
     void _watch();
     QString _xray() const;
 

@@ -1,6 +1,6 @@
 #include "support/state_fixture.h"
 #include "support/run_task.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 #include "support/run_task.h"
 #include "support/scratch_preferences.h"
 #include "support/wait_until.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 
 #include <gtest/gtest.h>
 

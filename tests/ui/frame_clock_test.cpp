@@ -1,5 +1,5 @@
 #include "support/wait_until.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 #include "ui/widgets/frame_clock.h"
 
 #include <QThread>

@@ -273,7 +273,7 @@ TEST(MacVpnEngineParts, CountersComeFromTheLinkLineWithOrWithoutAddress)
         {QString(), std::nullopt},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MacVpnEngine::_parseCounters(c.output), c.counters) << c.output.toStdString();
+        EXPECT_EQ(parseNetstatCounters(c.output), c.counters) << c.output.toStdString();
 }
 
 TEST(MacVpnEngineParts, ShellQuoting)

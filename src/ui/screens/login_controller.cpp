@@ -5,7 +5,7 @@
 #include "nearby/nearby.h"
 #include "platform/desktop_services.h"
 #include "state/app_state.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 
 #include "api/service_url.h"
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/frame_clock.h"
 
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,4 +1,4 @@
-#include "app/desktop_shell.h"
+#include "ui/screens/desktop_shell.h"
 
 #include "app/async.h"
 #include "platform/tray.h"

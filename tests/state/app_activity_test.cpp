@@ -1,5 +1,5 @@
 #include "app/observable_bool.h"
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 #include "vpn/vpn_engine.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/widgets/app_activity.h"
+#include "state/app_activity.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
