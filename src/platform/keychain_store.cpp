@@ -1,11 +1,13 @@
 #include "platform/keychain_store.h"
 
+#include "app/async.h"
+
 #include <QCoroSignal>
-#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace {
-// Runs a configured job to its end; the job stays owned here so its results can be read.
+// Runs a configured job to its end; the job stays owned by the caller so its results can be
+// read, and is released with deleteLater: it is still inside its "finished" when this resumes.
 QCoro::Task<> run(QKeychain::Job *job)
 {
     job->setAutoDelete(false);
@@ -23,7 +25,7 @@ KeychainStore::KeychainStore(QString service) : m_service(std::move(service)) {}
 
 QCoro::Task<std::optional<QString>> KeychainStore::read(QString key)
 {
-    auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_service);
+    DeleteLater<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
     job->setKey(key);
     co_await run(job.get());
     if (job->error() == QKeychain::EntryNotFound)
@@ -35,7 +37,7 @@ QCoro::Task<std::optional<QString>> KeychainStore::read(QString key)
 
 QCoro::Task<> KeychainStore::write(QString key, QString value)
 {
-    auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
+    DeleteLater<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
     job->setKey(key);
     job->setTextData(value);
     co_await run(job.get());
@@ -45,7 +47,7 @@ QCoro::Task<> KeychainStore::write(QString key, QString value)
 
 QCoro::Task<> KeychainStore::remove(QString key)
 {
-    auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_service);
+    DeleteLater<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)

@@ -42,7 +42,7 @@ Pressable {
                 color: Kl.text
                 font.family: Kl.bodyFont
                 font.bold: true
-                font.pixelSize: 17
+                font.pixelSize: 17 * Kl.textScale
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
@@ -50,7 +50,7 @@ Pressable {
                 text: "  ·  "
                 color: Kl.dim
                 font.family: Kl.bodyFont
-                font.pixelSize: 17
+                font.pixelSize: 17 * Kl.textScale
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
@@ -59,7 +59,7 @@ Pressable {
                 color: Kl.hintBlue
                 font.family: Kl.bodyFont
                 font.weight: Font.DemiBold
-                font.pixelSize: 17
+                font.pixelSize: 17 * Kl.textScale
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }

@@ -165,7 +165,7 @@ FocusScope {
                             text: "Не получается? Написать в поддержку"
                             color: Kl.dim
                             font.family: Kl.bodyFont
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * Kl.textScale
                         }
                     }
                 }

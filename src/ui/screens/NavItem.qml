@@ -43,7 +43,7 @@ Pressable {
                 text: root.label
                 color: root.selected ? Kl.text : "#737BA3"
                 font.family: Kl.bodyFont
-                font.pointSize: 11.5 * 0.75 // 11.5 logical pixels
+                font.pointSize: 11.5 * 0.75 * Kl.textScale // 11.5 logical pixels
                 font.weight: root.selected ? Font.Bold : Font.Medium
                 anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.ignored: true

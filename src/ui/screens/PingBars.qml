@@ -14,7 +14,7 @@ Row {
         text: root.speed.label
         color: Kl.dim
         font.family: Kl.bodyFont
-        font.pixelSize: 12
+        font.pixelSize: 12 * Kl.textScale
         anchors.verticalCenter: parent.verticalCenter
         Accessible.ignored: true
     }

@@ -9,7 +9,6 @@ import Korvalink
 FocusScope {
     id: root
     property bool dialog: false
-    property real textScale: 1
     property bool opened: false
     property Item opener: null
     readonly property AppState appState: AppScope.state
@@ -103,7 +102,7 @@ FocusScope {
             color: Kl.text
             font.family: Kl.headFont
             font.bold: true
-            font.pixelSize: 22 * root.textScale
+            font.pixelSize: 22 * Kl.textScale
             Accessible.role: Accessible.Heading
         }
         Item { width: 1; height: 16 }
@@ -156,7 +155,7 @@ FocusScope {
                             Text {
                                 text: rowItem.modelData.flag
                                 font.family: Kl.emojiFont
-                                font.pixelSize: 26
+                                font.pixelSize: 26 * Kl.textScale
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Item { width: 14; height: 1 }
@@ -169,7 +168,7 @@ FocusScope {
                                     color: Kl.text
                                     font.family: Kl.bodyFont
                                     font.bold: true
-                                    font.pixelSize: 17 * root.textScale
+                                    font.pixelSize: 17 * Kl.textScale
                                     elide: Text.ElideRight
                                 }
                                 Text {
@@ -177,7 +176,7 @@ FocusScope {
                                     text: rowItem.modelData.works ? rowItem.modelData.subtitle : "Временно недоступен"
                                     color: Kl.dim
                                     font.family: Kl.bodyFont
-                                    font.pixelSize: 13 * root.textScale
+                                    font.pixelSize: 13 * Kl.textScale
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
                                 }

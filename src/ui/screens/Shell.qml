@@ -24,6 +24,13 @@ AuroraBackground {
     // and a screen reader sees it disabled.
     readonly property bool modalOpen: servers.opened
 
+    Binding {
+        target: Kl
+        property: "textScale"
+        value: root.tv ? KlRules.tvTextScaler(1) : 1
+        when: root.visible
+    }
+
     ShellController {
         id: shell
         state: root.appState
@@ -60,7 +67,6 @@ AuroraBackground {
                 objectName: "homeTab"
                 onServersRequested: dialog => {
                     servers.dialog = dialog
-                    servers.textScale = dialog ? KlRules.tvTextScaler(1) : 1
                     servers.open()
                 }
             }

@@ -23,7 +23,7 @@ Column {
         text: root.title
         color: Kl.text
         font.family: Kl.bodyFont
-        font.pixelSize: 17
+        font.pixelSize: 17 * Kl.textScale
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
@@ -35,7 +35,7 @@ Column {
         text: root.text
         color: Kl.dim
         font.family: Kl.bodyFont
-        font.pixelSize: 13
+        font.pixelSize: 13 * Kl.textScale
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         Accessible.ignored: true

@@ -25,7 +25,7 @@ Column {
         text: root.label
         color: Kl.hintBlue
         font.family: Kl.bodyFont
-        font.pixelSize: 17
+        font.pixelSize: 17 * Kl.textScale
         font.bold: true
         anchors.horizontalCenter: parent.horizontalCenter
         Accessible.ignored: true

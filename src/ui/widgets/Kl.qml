@@ -22,6 +22,9 @@ QtObject {
     readonly property var curve: [0.22, 1.0, 0.36, 1.0, 1.0, 1.0]
 
     readonly property bool calm: Motion.calm
+    // Text scale of the screen shown now: tvTextScaler in the shell's television layout, else 1.
+    // Sizes the television layout sets on its own (the caption, the remedy) are not scaled again.
+    property real textScale: 1
     readonly property string bodyFont: "Inter"
     readonly property string headFont: "Unbounded"
     readonly property string monoFont: "JetBrains Mono"

@@ -37,7 +37,7 @@ Rectangle {
             text: root.text
             color: root.tone
             font.family: Kl.bodyFont
-            font.pixelSize: 13
+            font.pixelSize: 13 * Kl.textScale
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -38,7 +38,7 @@ Item {
             text: root.message
             color: Kl.text
             font.family: Kl.bodyFont
-            font.pixelSize: 15
+            font.pixelSize: 15 * Kl.textScale
             lineHeight: 1.45
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
