@@ -93,6 +93,7 @@ struct Scene {
     bool signedIn = true;
     bool onboarded = true;
     std::function<void(AppState &, ScriptedEngine &, DevService &, QQuickWindow &)> arrange;
+    std::function<void(DevService &)> beforeStart = {};
 };
 
 void render(const Scene &scene, QSize size, DevService &service, const QString &outDir)
@@ -121,6 +122,8 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     FrameClock::setDisplay(window);
     window->resize(size);
     window->show();
+    if (scene.beforeStart)
+        scene.beforeStart(service);
     if (std::string(scene.name) != "splash") {
         detach(state.init());
         wait(700);
@@ -201,6 +204,8 @@ int main(int argc, char **argv)
         {"signin-code", false, true, setLoginMode(3)},
         {"signin-link", false, true, setLoginMode(5)},
         {"home-off", true, true, {}},
+        {"home-offline", true, true, {},
+         [](DevService &service) { service.addFault({"/api/app/v1/me", 503, "<html>down</html>", "text/html", 0, -1}); }},
         {"home-connecting", true, true, connectWith(true, {})},
         {"home-on", true, true, connectWith(false, {})},
         {"home-no-reply", true, true,

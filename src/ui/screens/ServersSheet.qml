@@ -106,95 +106,108 @@ FocusScope {
             Accessible.role: Accessible.Heading
         }
         Item { width: 1; height: 16 }
-        ListView {
-            id: list
+        // The list reaches a little past the sheet's padding so the keyboard focus ring and its
+        // 1.03 scale are not cut by the list's clip.
+        Item {
             width: panel.width - 40
-            height: Math.min(contentHeight, root.height * 0.8 - 120)
-            clip: true
-            interactive: contentHeight > height
-            boundsBehavior: Flickable.StopAtBounds
-            keyNavigationEnabled: false
-            focus: true
-            Keys.onTabPressed: root.focusRow(currentIndex, 1)
-            Keys.onDownPressed: root.focusRow(currentIndex, 1)
-            Keys.onBacktabPressed: root.focusRow(currentIndex, -1)
-            Keys.onUpPressed: root.focusRow(currentIndex, -1)
-            model: [{ id: "auto", flag: "⚡", name: "Автовыбор", subtitle: "Самый быстрый сейчас", ping: -1, works: true }]
-                .concat((root.appState ? root.appState.countryList : []).map(c => {
-                    const parts = KlRules.splitCountry(c.country)
-                    return { id: c.id, flag: parts.flag, name: parts.name, subtitle: "Работает", ping: c.ping, works: c.works }
-                }))
-            delegate: Item {
-                id: rowItem
-                required property var modelData
-                required property int index
-                readonly property alias card: card
-                width: list.width
-                height: card.height + 10
-                Reveal {
-                    delay: Math.max(0, rowItem.index - 1) * 40
-                    width: parent.width
-                    height: card.height
-                    Glass {
-                        id: card
-                        tabStop: false
-                        width: rowItem.width
-                        height: line.implicitHeight + 28
-                        padding: 0
-                        selected: root.appState && root.appState.serverId === rowItem.modelData.id
-                        opacity: rowItem.modelData.works ? 1 : 0.45
-                        handler: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
-                        onActiveFocusChanged: if (activeFocus) list.currentIndex = rowItem.index // a click
-                        Accessible.name: rowItem.modelData.name
-                        Row {
-                            id: line
-                            x: 16
-                            y: 14
-                            width: card.width - 32
-                            spacing: 0
-                            Text {
-                                text: rowItem.modelData.flag
-                                font.family: Kl.emojiFont
-                                font.pixelSize: 26 * Kl.textScale
-                                anchors.verticalCenter: parent.verticalCenter
-                            }
-                            Item { width: 14; height: 1 }
-                            Column {
-                                width: line.width - 40 - (bars.visible ? bars.width + 12 : 0) - 36
-                                anchors.verticalCenter: parent.verticalCenter
+            height: list.height - 8
+            ListView {
+                id: list
+                readonly property real focusRoom: 14
+                x: -focusRoom
+                y: -4
+                width: parent.width + 2 * focusRoom
+                height: Math.min(contentHeight + 8, root.height * 0.8 - 112)
+                leftMargin: focusRoom
+                rightMargin: focusRoom
+                topMargin: 4
+                bottomMargin: 4
+                clip: true
+                interactive: contentHeight + 8 > height
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: false
+                focus: true
+                Keys.onTabPressed: root.focusRow(currentIndex, 1)
+                Keys.onDownPressed: root.focusRow(currentIndex, 1)
+                Keys.onBacktabPressed: root.focusRow(currentIndex, -1)
+                Keys.onUpPressed: root.focusRow(currentIndex, -1)
+                model: [{ id: "auto", flag: "⚡", name: "Автовыбор", subtitle: "Самый быстрый сейчас", ping: -1, works: true }]
+                    .concat((root.appState ? root.appState.countryList : []).map(c => {
+                        const parts = KlRules.splitCountry(c.country)
+                        return { id: c.id, flag: parts.flag, name: parts.name, subtitle: "Работает", ping: c.ping, works: c.works }
+                    }))
+                delegate: Item {
+                    id: rowItem
+                    required property var modelData
+                    required property int index
+                    readonly property alias card: card
+                    width: list.width - 2 * list.focusRoom
+                    height: card.height + 10
+                    Reveal {
+                        delay: Math.max(0, rowItem.index - 1) * 40
+                        width: parent.width
+                        height: card.height
+                        Glass {
+                            id: card
+                            tabStop: false
+                            width: rowItem.width
+                            height: line.implicitHeight + 28
+                            padding: 0
+                            selected: root.appState && root.appState.serverId === rowItem.modelData.id
+                            opacity: rowItem.modelData.works ? 1 : 0.45
+                            handler: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
+                            onActiveFocusChanged: if (activeFocus) list.currentIndex = rowItem.index // a click
+                            Accessible.name: rowItem.modelData.name
+                            Row {
+                                id: line
+                                x: 16
+                                y: 14
+                                width: card.width - 32
+                                spacing: 0
                                 Text {
-                                    width: parent.width
-                                    text: rowItem.modelData.name
-                                    color: Kl.text
-                                    font.family: Kl.bodyFont
-                                    font.bold: true
-                                    font.pixelSize: 17 * Kl.textScale
-                                    elide: Text.ElideRight
+                                    text: rowItem.modelData.flag
+                                    font.family: Kl.emojiFont
+                                    font.pixelSize: 26 * Kl.textScale
+                                    anchors.verticalCenter: parent.verticalCenter
                                 }
-                                Text {
-                                    width: parent.width
-                                    text: rowItem.modelData.works ? rowItem.modelData.subtitle : "Временно недоступен"
-                                    color: Kl.dim
-                                    font.family: Kl.bodyFont
-                                    font.pixelSize: 13 * Kl.textScale
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
+                                Item { width: 14; height: 1 }
+                                Column {
+                                    width: line.width - 40 - (bars.visible ? bars.width + 12 : 0) - 36
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Text {
+                                        width: parent.width
+                                        text: rowItem.modelData.name
+                                        color: Kl.text
+                                        font.family: Kl.bodyFont
+                                        font.bold: true
+                                        font.pixelSize: 17 * Kl.textScale
+                                        elide: Text.ElideRight
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        text: rowItem.modelData.works ? rowItem.modelData.subtitle : "Временно недоступен"
+                                        color: Kl.dim
+                                        font.family: Kl.bodyFont
+                                        font.pixelSize: 13 * Kl.textScale
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                    }
                                 }
-                            }
-                            PingBars {
-                                id: bars
-                                visible: rowItem.modelData.ping >= 0
-                                ping: Math.max(0, rowItem.modelData.ping)
-                                anchors.verticalCenter: parent.verticalCenter
-                            }
-                            Item { width: 12; height: 1 }
-                            KlIcon {
-                                name: "check"
-                                color: Kl.accent
-                                size: 22
-                                opacity: card.selected ? 1 : 0
-                                Behavior on opacity { NumberAnimation { duration: 250 } }
-                                anchors.verticalCenter: parent.verticalCenter
+                                PingBars {
+                                    id: bars
+                                    visible: rowItem.modelData.ping >= 0
+                                    ping: Math.max(0, rowItem.modelData.ping)
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Item { width: 12; height: 1 }
+                                KlIcon {
+                                    name: "check"
+                                    color: Kl.accent
+                                    size: 22
+                                    opacity: card.selected ? 1 : 0
+                                    Behavior on opacity { NumberAnimation { duration: 250 } }
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
                             }
                         }
                     }
