@@ -45,6 +45,7 @@ void SystemTray::setMenu(const QList<TrayMenuItem> &items)
             QObject::connect(menu->addAction(item.label), &QAction::triggered, menu.get(), item.action);
     }
     m_icon->setContextMenu(menu.get());
+    releaseMenu();
     m_menu = std::move(menu);
 }
 
@@ -52,6 +53,15 @@ void SystemTray::destroy()
 {
     if (m_icon)
         m_icon->hide();
-    m_icon.reset();
-    m_menu.reset();
+    releaseMenu();
+    if (m_icon)
+        m_icon.release()->deleteLater();
+}
+
+void SystemTray::releaseMenu()
+{
+    // A menu item's own action replaces or removes the menu (the VPN switch, quitting): the
+    // old one is still inside its "triggered" then.
+    if (m_menu)
+        m_menu.release()->deleteLater();
 }

@@ -35,6 +35,7 @@ public:
     void destroy() override;
 
 private:
+    void releaseMenu();
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;
 };

@@ -40,7 +40,9 @@ public:
     }
     void choose(const QString &label)
     {
-        for (const auto &item : menu)
+        // The action may replace the menu, as the real one does.
+        const QList<TrayMenuItem> shown = menu;
+        for (const auto &item : shown)
             if (item.label == label)
                 item.action();
     }
