@@ -2,7 +2,6 @@
 
 #include "api/service_url.h"
 #include "app/async.h"
-#include "ui/screens/desktop_shell.h"
 #include "app/error_log.h"
 #include "app/theme.h"
 #include "platform/app_paths.h"
@@ -12,8 +11,10 @@
 #include "platform/tray.h"
 #include "platform/window_control.h"
 #include "state/app_scope.h"
-#include "state/app_state.h"
 #include "state/app_activity.h"
+#include "state/app_state.h"
+#include "ui/accessibility.h"
+#include "ui/screens/desktop_shell.h"
 #include "ui/widgets/frame_clock.h"
 #include "vpn/vpn_engine.h"
 
@@ -36,6 +37,7 @@ int main(QGuiApplication &application)
     ErrorLog::install(preferences);
     QPixmapCache::setCacheLimit(32 * 1024); // KiB
     buildTheme(application);
+    installAccessibility();
 
     KeychainStore secureStore;
     DesktopHostChannel host;

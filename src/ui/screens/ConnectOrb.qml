@@ -14,6 +14,8 @@ Pressable {
     text: Accessible.name
     Accessible.name: status === AppState.On ? "Отключить VPN"
         : status === AppState.Connecting ? "Подключаемся" : "Подключить VPN"
+    Accessible.description: status === AppState.On ? "VPN включён"
+        : status === AppState.Connecting ? "VPN включается" : status === AppState.Error ? "VPN не включился" : "VPN выключен"
 
     OrbPainter {
         width: root.size * 1.5

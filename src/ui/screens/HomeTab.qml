@@ -13,13 +13,14 @@ FocusScope {
     readonly property var remedies: ({
         [AppState.Retry]: { emoji: "sync", label: "Попробовать ещё", icon: "refresh", run: () => appState.requestConnect() },
         [AppState.Renew]: { emoji: "hourglass", label: "Продлить подписку", icon: "premium", run: () => appState.openTab(1) },
-        [AppState.Country]: { emoji: "globe", label: "Выбрать другую страну", icon: "globe", run: () => root.showServers() }
+        [AppState.Country]: { emoji: "globe", label: "Выбрать другую страну", icon: "globe", run: () => root.showServers(remedyButton) }
     })
     readonly property var remedy: remedies[appState ? appState.fix : AppState.Retry]
 
     // The shell shows the chooser over everything, the tab bar included.
-    signal serversRequested(bool dialog)
-    function showServers() { serversRequested(tv) }
+    // `from` is the control the chooser hands the keyboard back to; the chip when not given.
+    signal serversRequested(bool dialog, Item from)
+    function showServers(from) { serversRequested(tv, from ? from : chip) }
 
     Row {
         id: header
@@ -39,6 +40,7 @@ FocusScope {
             Accessible.name: pill.text
             StatusPill {
                 id: pill
+                Accessible.ignored: true // the button around it says the same
                 readonly property bool active: root.appState && root.appState.subActive
                 readonly property int days: root.appState ? root.appState.daysLeft : 0
                 // Signed in but the profile never arrived: the service is out of reach, and
@@ -117,7 +119,7 @@ FocusScope {
                     automatic: !root.appState || root.appState.serverId === "auto"
                     name: root.appState ? root.appState.serverName : ""
                     large: root.tv
-                    handler: () => root.showServers()
+                    handler: () => root.showServers(chip)
                 }
             }
             Item {
@@ -144,6 +146,7 @@ FocusScope {
                     }
                     Item { width: 1; height: 8 }
                     KlButton {
+                        id: remedyButton
                         width: Math.min(parent.width, 420)
                         anchors.horizontalCenter: parent.horizontalCenter
                         label: root.remedy.label

@@ -65,6 +65,7 @@ AuroraBackground {
                     horizontalAlignment: Text.AlignHCenter
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
+                    Accessible.ignored: text === "" // announced only when there is something to say
                 }
             }
         }
@@ -195,6 +196,7 @@ AuroraBackground {
                 id: phoneField
                 width: parent.width
                 hint: "+7 999 123-45-67"
+                accessibleName: "Номер телефона"
                 text: login.phoneInput
                 inputMethodHints: Qt.ImhDialableCharactersOnly
                 focus: true
@@ -306,6 +308,7 @@ AuroraBackground {
                 id: linkField
                 width: parent.width
                 hint: "или вставьте ссылку сюда"
+                accessibleName: "Личная ссылка"
                 text: login.linkInput
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 trailingSpace: linkGo.width + 4

@@ -14,9 +14,21 @@ Pressable {
     implicitHeight: box.height
     text: label
     checkable: false
-    Accessible.name: label
-    Accessible.checked: selected
-    Accessible.checkable: true
+    // Qt 6.4 keeps a button template's role a button whatever QML says, so a screen reader
+    // meets this tab through the stand-in below.
+    Accessible.ignored: true
+
+    Item {
+        width: root.width
+        height: root.height
+        Accessible.role: Accessible.PageTab
+        Accessible.name: root.label
+        Accessible.selectable: true
+        Accessible.selected: root.selected
+        Accessible.focusable: true
+        Accessible.focused: root.activeFocus
+        Accessible.onPressAction: if (root.enabled) root.handler()
+    }
 
     Rectangle {
         id: box

@@ -25,6 +25,7 @@ Column {
         : offText
     spacing: 6
     Accessible.role: Accessible.StaticText
+    Accessible.focusable: false // read, never a stop for the keyboard
     Accessible.name: title + ". " + subtitle
 
     Text {

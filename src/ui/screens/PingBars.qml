@@ -7,8 +7,7 @@ Row {
     property int ping: 0
     readonly property var speed: KlRules.pingClass(ping)
     spacing: 8
-    Accessible.role: Accessible.StaticText
-    Accessible.name: speed.label
+    Accessible.ignored: true // the chooser row says it
 
     Text {
         text: root.speed.label

@@ -24,6 +24,7 @@ Item {
             anchors.fill: parent
             active: current || opacity > 0
             visible: opacity > 0
+            enabled: current // a screen fading out takes no keys, focus or taps
             opacity: current ? 1 : 0
             scale: current ? 1 : 0.98
             z: current ? 1 : 0

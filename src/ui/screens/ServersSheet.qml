@@ -13,8 +13,10 @@ FocusScope {
     property Item opener: null
     readonly property AppState appState: AppScope.state
 
-    function open() {
-        opener = Window.activeFocusItem
+    // `from`: the control to give the keyboard back to, also when a screen reader opened the
+    // chooser without moving the focus there.
+    function open(from) {
+        opener = from ? from : Window.activeFocusItem
         opened = true
         focusRow(Math.max(0, rowIds().indexOf(appState ? appState.serverId : "auto")), 0)
     }
@@ -104,6 +106,7 @@ FocusScope {
             font.bold: true
             font.pixelSize: 22 * Kl.textScale
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Item { width: 1; height: 16 }
         // The list reaches a little past the sheet's padding so the keyboard focus ring and its
@@ -158,6 +161,8 @@ FocusScope {
                             handler: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
                             onActiveFocusChanged: if (activeFocus) list.currentIndex = rowItem.index // a click
                             Accessible.name: rowItem.modelData.name
+                        Accessible.description: !rowItem.modelData.works ? "Временно недоступен"
+                            : rowItem.modelData.subtitle + (rowItem.modelData.ping >= 0 ? ", " + KlRules.pingClass(rowItem.modelData.ping).label.toLowerCase() : "")
                             Row {
                                 id: line
                                 x: 16

@@ -65,15 +65,16 @@ AuroraBackground {
             id: homeTab
             HomeTab {
                 objectName: "homeTab"
-                onServersRequested: dialog => {
+                focus: true // the orb takes the keyboard when the tab shows
+                onServersRequested: (dialog, from) => {
                     servers.dialog = dialog
-                    servers.open()
+                    servers.open(from)
                 }
             }
         }
-        Component { id: subscriptionTab; ComingTab { title: "Подписка"; emoji: "hourglass" } }
-        Component { id: supportTab; ComingTab { title: "Поддержка"; emoji: "sync" } }
-        Component { id: profileTab; ComingTab { title: "Профиль"; emoji: "lock" } }
+        Component { id: subscriptionTab; ComingTab { focus: true; title: "Подписка"; emoji: "hourglass" } }
+        Component { id: supportTab; ComingTab { focus: true; title: "Поддержка"; emoji: "sync" } }
+        Component { id: profileTab; ComingTab { focus: true; title: "Профиль"; emoji: "lock" } }
     }
 
     Glass {
@@ -89,6 +90,8 @@ AuroraBackground {
             x: 10
             y: 18
             spacing: 0
+            Accessible.role: Accessible.PageTabList
+            Accessible.name: "Разделы"
             LogoMark { size: 48; anchors.horizontalCenter: parent.horizontalCenter }
             Item { width: 1; height: 28 }
             Repeater {
@@ -125,6 +128,8 @@ AuroraBackground {
         border.color: "#17FFFFFF"
         Row {
             anchors.fill: parent
+            Accessible.role: Accessible.PageTabList
+            Accessible.name: "Разделы"
             Repeater {
                 model: root.tabs
                 delegate: NavItem {

@@ -11,8 +11,8 @@ Item {
 
     implicitWidth: 6 * 52 + 5 * 8
     implicitHeight: 60
-    Accessible.role: Accessible.EditableText
-    Accessible.name: "Код из сообщения"
+    // The hidden field is what a screen reader edits; the cells are its picture.
+    Accessible.ignored: true
 
     Row {
         anchors.fill: parent
@@ -52,6 +52,8 @@ Item {
         text: root.text
         maximumLength: 6
         inputMethodHints: Qt.ImhDigitsOnly
+        Accessible.role: Accessible.EditableText
+        Accessible.name: "Код из сообщения"
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,6}/ }
         Component.onCompleted: forceActiveFocus()
         onTextEdited: {

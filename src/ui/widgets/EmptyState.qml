@@ -9,6 +9,7 @@ Column {
     property string text
     spacing: 0
     Accessible.role: Accessible.StaticText
+    Accessible.focusable: false // read, never a stop for the keyboard
     Accessible.name: title + ". " + text
 
     KlEmoji {

@@ -14,6 +14,7 @@ FocusScope {
     default property alias content: body.data
     readonly property bool hasHandler: handler !== null && handler !== undefined
 
+    Accessible.ignored: true // its button, or its content, is what a screen reader meets
     implicitWidth: body.childrenRect.width + 2 * padding
     implicitHeight: body.childrenRect.height + 2 * padding
     Behavior on padding { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
@@ -26,7 +27,11 @@ FocusScope {
         radius: root.radius
         focus: true
         focusPolicy: !root.hasHandler ? Qt.NoFocus : root.tabStop ? Qt.StrongFocus : Qt.ClickFocus
-        Accessible.ignored: !root.hasHandler
+        // The card's own name and description are the button's; a card without either action or
+        // name is only a frame.
+        Accessible.name: root.Accessible.name
+        Accessible.description: root.Accessible.description
+        Accessible.ignored: !root.hasHandler && root.Accessible.name === ""
 
         Rectangle {
             width: root.width

@@ -7,6 +7,7 @@ Column {
     property string label
     spacing: 4
     Accessible.role: Accessible.StaticText
+    Accessible.focusable: false // read, never a stop for the keyboard
     Accessible.name: label
 
     FrameClockItem {

@@ -6,6 +6,8 @@ Rectangle {
     id: root
     property alias text: input.text
     property string hint
+    // What a screen reader calls the field; the grey example text by default.
+    property string accessibleName: hint
     property alias inputMethodHints: input.inputMethodHints
     property alias input: input
     // Room kept free at the right edge for a button laid over the field.
@@ -18,8 +20,7 @@ Rectangle {
     color: "#47000000"
     border.width: input.activeFocus ? 1.5 : 1
     border.color: input.activeFocus ? Kl.accent : "#1AFFFFFF"
-    Accessible.role: Accessible.EditableText
-    Accessible.name: hint
+    Accessible.ignored: true // the text field inside is the one edited
 
     TextInput {
         id: input
@@ -34,6 +35,8 @@ Rectangle {
         selectionColor: "#554F7CFF"
         selectByMouse: true
         onAccepted: root.submitted()
+        Accessible.role: Accessible.EditableText
+        Accessible.name: root.accessibleName
         Text {
             anchors.verticalCenter: parent.verticalCenter
             visible: input.text === ""

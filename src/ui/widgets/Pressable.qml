@@ -23,6 +23,8 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
 
     onClicked: if (enabled) handler()
+    // A screen reader's "Press" is a click.
+    Accessible.onPressAction: if (enabled) handler()
     Keys.onReturnPressed: if (enabled) handler()
     Keys.onEnterPressed: if (enabled) handler()
     Keys.onPressed: event => {

@@ -14,6 +14,7 @@ Rectangle {
     border.width: 1
     border.color: Kl.withAlpha(tone, 0.35)
     Accessible.role: Accessible.StaticText
+    Accessible.focusable: false // read, never a stop for the keyboard
     Accessible.name: text
 
     Row {

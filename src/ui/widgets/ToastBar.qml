@@ -31,6 +31,7 @@ Item {
         color: Kl.toastFill
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.message
+        Accessible.ignored: root.message === "" || !visible
         Text {
             id: label
             anchors.centerIn: parent

@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""Walks the running program through the accessibility bus, as a screen-reader user would.
+
+Each step of WALK names what must be on screen (role, name, and the states that matter),
+optionally what to do there (an accessible action, a key), and what the screen must show
+afterwards. Across every screen: each shown interactive node has a name, no empty alert is
+exposed, and static text is not offered as a keyboard stop.
+"""
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+INTERACTIVE = {"push button", "page tab", "text", "password text", "toggle button", "check box",
+               "slider", "combo box", "menu item"}
+TIMEOUT = 20.0
+
+
+class WalkError(Exception):
+    pass
+
+
+def application():
+    end = time.time() + TIMEOUT
+    while time.time() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Korvalink":
+                return app
+        time.sleep(0.2)
+    raise WalkError("the program never appeared on the accessibility bus")
+
+
+def shown(node):
+    """Every node on screen below `node`, depth first."""
+    for child in node:
+        if child is None:
+            continue
+        try:
+            states = child.getState()
+        except Exception:  # the node went away while walking
+            continue
+        if not states.contains(pyatspi.STATE_SHOWING) and child.getRoleName() not in ("filler", "panel"):
+            continue
+        yield child
+        yield from shown(child)
+
+
+def describe(node):
+    return f"[{node.getRoleName()}] {node.name!r}"
+
+
+def find(app, role, name, timeout=TIMEOUT, gone=False):
+    """The shown node with this role and name, once it appears (or None once it has gone)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        match = next((n for n in shown(app) if n.getRoleName() == role and n.name == name), None)
+        if (match is None) == gone:
+            return match
+        time.sleep(0.2)
+    on_screen = "\n  ".join(describe(n) for n in shown(app))
+    raise WalkError(f"[{role}] {name!r} {'still shown' if gone else 'never shown'}; on screen:\n  {on_screen}")
+
+
+def has(node, state):
+    return node.getState().contains(state)
+
+
+def press(app, role, name):
+    node = find(app, role, name)
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        raise WalkError(f"{describe(node)} has no Press action: {names}")
+    action.doAction(names.index("Press"))
+
+
+def key(name):
+    """A real key press on the program's window (through XTEST, like a keyboard)."""
+    subprocess.run(["xdotool", "key", name], check=True)
+    time.sleep(0.3)
+
+
+def focused(app):
+    """The innermost focused node: focus scopes around it count as focused too."""
+    inner = None
+    for node in shown(app):
+        if has(node, pyatspi.STATE_FOCUSED):
+            inner = node
+    return inner
+
+
+def check_screen(app, step):
+    for expected in step.get("shows", []):
+        role, name = expected[0], expected[1]
+        node = find(app, role, name)
+        for state in expected[2:]:
+            wanted = not state.startswith("!")
+            state_id = getattr(pyatspi, "STATE_" + state.lstrip("!").upper())
+            if has(node, state_id) != wanted:
+                raise WalkError(f"{describe(node)} should {'' if wanted else 'not '}be {state.lstrip('!')}")
+    for node in shown(app):
+        role = node.getRoleName()
+        if role in INTERACTIVE and has(node, pyatspi.STATE_ENABLED) and not node.name:
+            raise WalkError(f"an unnamed {role} is shown in step {step['name']!r}")
+        if role in ("alert", "notification") and not node.name:
+            raise WalkError(f"an empty alert is exposed in step {step['name']!r}")
+        if role in ("label", "static", "heading") and has(node, pyatspi.STATE_FOCUSABLE):
+            raise WalkError(f"static text {describe(node)} is offered as a keyboard stop")
+
+
+def run_step(app, step):
+    for action in step.get("do", []):
+        kind = action[0]
+        if kind == "press":
+            press(app, action[1], action[2])
+        elif kind == "key":
+            key(action[1])
+        elif kind == "wait":
+            time.sleep(action[1])
+    for role, name in step.get("gone", []):
+        find(app, role, name, gone=True)
+    check_screen(app, step)
+    if "focus" in step:
+        end = time.time() + 5
+        while time.time() < end and (focused(app) is None or focused(app).name != step["focus"]):
+            time.sleep(0.2)
+        node = focused(app)
+        if node is None or node.name != step["focus"]:
+            raise WalkError(f"the keyboard is on {describe(node) if node else 'nothing'}, not {step['focus']!r}")
+    if "tab_stays_in" in step:
+        role, name = step["tab_stays_in"]
+        dialog = find(app, role, name)
+        visited = set()
+        for _ in range(8):
+            key("Tab")
+            node = focused(app)
+            inside = node is not None and any(a == dialog for a in ancestors(node))
+            if not inside:
+                raise WalkError(f"Tab left the {name!r} dialog for {describe(node) if node else 'nothing'}")
+            visited.add(node.name)
+        if len(visited) < 2:
+            raise WalkError(f"Tab did not move between the rows of {name!r}: {sorted(visited)}")
+    if "tab_order" in step:
+        seen = []
+        for _ in step["tab_order"]:
+            key("Tab")
+            node = focused(app)
+            seen.append(node.name if node else None)
+        if seen != step["tab_order"]:
+            raise WalkError(f"keyboard order {seen} instead of {step['tab_order']}")
+
+
+def ancestors(node):
+    parent = node.parent
+    while parent is not None:
+        yield parent
+        parent = parent.parent
+
+
+COUNTRY_AUTO = "Страна: автовыбор. Нажмите, чтобы сменить"
+TABS = ["VPN", "Подписка", "Поддержка", "Профиль"]
+
+WALK = [
+    {"name": "onboarding",
+     "shows": [("heading", "Интернет без границ в\u00a0одно\u00a0нажатие"), ("push button", "Начать", "focusable")],
+     "focus": "Начать"},
+    {"name": "sign-in", "do": [("press", "push button", "Начать")],
+     "shows": [("push button", "Войти через Telegram"), ("push button", "Войти по личной ссылке"),
+               ("push button", "Другой способ входа")]},
+    {"name": "other ways", "do": [("press", "push button", "Другой способ входа")],
+     "shows": [("push button", "По номеру телефона"), ("push button", "Это телевизор — войти по коду")]},
+    {"name": "phone", "do": [("press", "push button", "По номеру телефона")],
+     "shows": [("text", "Номер телефона", "focusable"), ("push button", "Получить код"), ("push button", "Назад")]},
+    {"name": "back from phone", "do": [("press", "push button", "Назад")],
+     "shows": [("push button", "Войти по личной ссылке")]},
+    {"name": "personal link", "do": [("press", "push button", "Войти по личной ссылке")],
+     "shows": [("push button", "Вставить ссылку"), ("text", "Личная ссылка"), ("push button", "Войти")]},
+    {"name": "back from link", "do": [("press", "push button", "Назад")],
+     "shows": [("push button", "Другой способ входа")]},
+    {"name": "television", "do": [("press", "push button", "Другой способ входа"),
+                                  ("press", "push button", "Это телевизор — войти по коду")],
+     "shows": [("push button", "Назад")]},
+    {"name": "back from television", "do": [("press", "push button", "Назад")],
+     "shows": [("push button", "Войти через Telegram")]},
+    # The development service confirms a Telegram sign-in by itself after a few polls.
+    {"name": "signed in through Telegram", "do": [("press", "push button", "Войти через Telegram")],
+     "shows": [("push button", "Подключить VPN", "focusable"), ("push button", COUNTRY_AUTO),
+               ("page tab", "VPN", "selected")],
+     "focus": "Подключить VPN", "tab_order": [COUNTRY_AUTO, "VPN", "Подписка"]},
+    {"name": "chooser", "do": [("press", "push button", COUNTRY_AUTO)],
+     "shows": [("dialog", "Выберите страну", "modal"), ("heading", "Выберите страну"),
+               ("push button", "Автовыбор"), ("push button", "Германия"),
+               ("push button", "США", "!enabled"),  # "Временно недоступен"
+               ("push button", "Подключить VPN", "!enabled")],  # under the modal chooser
+     "tab_stays_in": ("dialog", "Выберите страну")},
+    {"name": "a country chosen", "do": [("press", "push button", "Германия")],
+     "gone": [("dialog", "Выберите страну")],
+     "shows": [("push button", "Страна: Германия. Нажмите, чтобы сменить")]},
+    {"name": "escape closes the chooser",
+     "do": [("press", "push button", "Страна: Германия. Нажмите, чтобы сменить"), ("key", "Escape")],
+     "gone": [("dialog", "Выберите страну")],
+     "shows": [("push button", "Подключить VPN")],
+     "focus": "Страна: Германия. Нажмите, чтобы сменить"},
+    # No proxy core here: the connect fails and the remedy is offered.
+    {"name": "connect fails", "do": [("press", "push button", "Подключить VPN")],
+     "shows": [("push button", "Попробовать ещё"), ("push button", "Не получается? Написать в поддержку")]},
+] + [
+    {"name": f"tab {tab}", "do": [("press", "page tab", tab)],
+     "shows": [("page tab", tab, "selected")] + [("page tab", other, "!selected") for other in TABS if other != tab]}
+    for tab in TABS[1:] + TABS[:1]
+]
+
+
+def main():
+    app = application()
+    for step in WALK:
+        try:
+            run_step(app, step)
+        except WalkError as error:
+            print(f"FAIL {step['name']}: {error}")
+            return 1
+        print(f"ok   {step['name']}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
