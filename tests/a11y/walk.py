@@ -81,6 +81,11 @@ def key(name):
     time.sleep(0.3)
 
 
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+    time.sleep(0.3)
+
+
 def focused(app):
     """The innermost focused node: focus scopes around it count as focused too."""
     inner = None
@@ -116,6 +121,8 @@ def run_step(app, step):
             press(app, action[1], action[2])
         elif kind == "key":
             key(action[1])
+        elif kind == "type":
+            type_text(action[1])
         elif kind == "wait":
             time.sleep(action[1])
     for role, name in step.get("gone", []):
@@ -171,7 +178,13 @@ WALK = [
     {"name": "other ways", "do": [("press", "push button", "Другой способ входа")],
      "shows": [("push button", "По номеру телефона"), ("push button", "Это телевизор — войти по коду")]},
     {"name": "phone", "do": [("press", "push button", "По номеру телефона")],
-     "shows": [("text", "Номер телефона", "focusable"), ("push button", "Получить код"), ("push button", "Назад")]},
+     "shows": [("text", "Номер телефона", "focusable"), ("push button", "Получить код"), ("push button", "Назад")],
+     "focus": "Номер телефона"},
+    {"name": "code", "do": [("type", "+79990001122"), ("press", "push button", "Получить код")],
+     "shows": [("text", "Код из сообщения", "focusable"), ("push button", "Войти"), ("push button", "Другой номер")],
+     "focus": "Код из сообщения"},
+    {"name": "another number", "do": [("press", "push button", "Другой номер")],
+     "shows": [("text", "Номер телефона")]},
     {"name": "back from phone", "do": [("press", "push button", "Назад")],
      "shows": [("push button", "Войти по личной ссылке")]},
     {"name": "personal link", "do": [("press", "push button", "Войти по личной ссылке")],

@@ -47,7 +47,12 @@ Item {
     TextInput {
         id: input
         anchors.fill: parent
-        opacity: 0
+        // Drawn invisibly rather than hidden: a hidden field would be hidden from screen
+        // readers too.
+        color: "transparent"
+        selectionColor: "transparent"
+        selectedTextColor: "transparent"
+        cursorDelegate: Item {}
         focus: true
         text: root.text
         maximumLength: 6
