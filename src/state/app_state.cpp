@@ -256,16 +256,13 @@ void AppState::finishOnboarding()
     emit changed();
 }
 
-void AppState::openTab(int index)
-{
-    m_requestedTab = index;
-    emit changed();
-}
+void AppState::openTab(Tab tab) { emit tabRequested(tab); }
 
 void AppState::openSupport(const QString &text)
 {
     m_supportDraft = text;
-    openTab(2);
+    emit changed();
+    openTab(Tab::Support);
 }
 
 void AppState::_markHintSeen()

@@ -39,8 +39,6 @@ class AppState : public QObject {
     Q_PROPERTY(bool hintSeen READ hintSeen NOTIFY changed)
     Q_PROPERTY(bool isTelevision READ isTelevision NOTIFY changed)
     Q_PROPERTY(QString signedOutNotice READ signedOutNoticeText NOTIFY changed)
-    Q_PROPERTY(int requestedTab READ requestedTab NOTIFY changed)
-    Q_PROPERTY(bool paymentDone READ paymentDone NOTIFY changed)
     Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
     Q_PROPERTY(QVariantList countryList READ countryList NOTIFY changed)
     Q_PROPERTY(QString webHost READ webHost CONSTANT)
@@ -53,6 +51,9 @@ public:
     Q_ENUM(VpnStatus)
     enum class VpnFix { Retry, Renew, Country };
     Q_ENUM(VpnFix)
+    // The shell's tabs, by name: VPN, subscription, support, profile.
+    enum class Tab { Home, Subscription, Support, Profile };
+    Q_ENUM(Tab)
 
     static constexpr std::chrono::milliseconds syncPeriod{30'000};
     static constexpr int catalogueEverySyncs = 20;
@@ -88,12 +89,9 @@ public:
     Q_INVOKABLE void requestDisconnect();
     Q_INVOKABLE void requestSelectServer(const QString &id);
     Q_INVOKABLE void requestSmartMode(bool on);
-    // The tab shell takes a tab request or a payment notice once, without notifying.
-    int takeRequestedTab() { return std::exchange(m_requestedTab, -1); }
-    bool takePaymentDone() { return std::exchange(m_paymentDone, false); }
-
     Q_INVOKABLE void finishOnboarding();
-    Q_INVOKABLE void openTab(int index);
+    // Asks the tab shell to show a tab (tabRequested).
+    Q_INVOKABLE void openTab(AppState::Tab tab);
     Q_INVOKABLE void openSupport(const QString &text);
     void _markHintSeen();
 
@@ -116,9 +114,7 @@ public:
     bool smartMode() const { return m_smartMode; }
     bool hintSeen() const { return m_hintSeen; }
     bool isTelevision() const { return m_isTelevision; }
-    bool paymentDone() const { return m_paymentDone; }
     const std::optional<QString> &supportDraft() const { return m_supportDraft; }
-    int requestedTab() const { return m_requestedTab; }
     bool stalled() const { return m_stalled; }
     int silentTicks() const { return m_silentTicks; }
     bool autoReconnected() const { return m_autoReconnected; }
@@ -141,6 +137,9 @@ public:
 
 signals:
     void changed();
+    void tabRequested(AppState::Tab tab);
+    // A watched payment went through; the shell says so once.
+    void paymentCompleted();
 
 private:
     QCoro::Task<std::optional<Json>> _cachedProfile();
@@ -185,9 +184,7 @@ private:
     bool m_smartMode = true;
     bool m_hintSeen = false;
     bool m_isTelevision = false;
-    bool m_paymentDone = false;
     std::optional<QString> m_supportDraft;
-    int m_requestedTab = -1;
     VpnFix m_fix = VpnFix::Retry;
     QMetaObject::Connection m_statsSubscription;
     bool m_reconnecting = false;

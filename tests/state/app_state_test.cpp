@@ -226,9 +226,11 @@ TEST_F(AppStateTest, SmallSettersPersistAndNotifyOnce)
     runTask(s.init());
     settle();
     QSignalSpy spy(&s, &AppState::changed);
+    QSignalSpy tabs(&s, &AppState::tabRequested);
     s.openSupport(QStringLiteral("Не работает"));
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(s.requestedTab(), 2);
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs.first().first().value<AppState::Tab>(), AppState::Tab::Support);
     EXPECT_EQ(s.supportDraft(), QStringLiteral("Не работает"));
 
     s._markHintSeen();

@@ -103,7 +103,7 @@ TEST_F(DesktopShellTest, TrayFollowsTheStatusAndCloseOnlyHides)
     EXPECT_EQ(tray.tooltip, off);
     EXPECT_EQ(tray.labels(), (QStringList{"Открыть Korvalink", "Включить VPN", "", "Выйти (VPN выключится)"}));
 
-    s.openTab(1); // a notification that does not change the status
+    s.openSupport(QStringLiteral("x")); // a notification that does not change the status
     EXPECT_EQ(tray.menus, 1);
 
     engine->startDelay = std::chrono::milliseconds(300);

@@ -4,29 +4,44 @@
 #include <QSignalSpy>
 
 using ShellControllerTest = StateFixture;
+using Tab = AppState::Tab;
 
-TEST_F(ShellControllerTest, TabRequestsSwitchAfterTheFrameAndAreTakenOnce)
+TEST_F(ShellControllerTest, TabRequestsSwitchAfterTheFrame)
 {
     AppState &s = make();
     runTask(s.init());
     settle();
     ShellController shell;
     shell.setState(&s);
-    EXPECT_EQ(shell.shownTabs(), QList<int>{0});
+    EXPECT_EQ(shell.currentTab(), Tab::Home);
 
-    s.openTab(1);
-    EXPECT_EQ(s.requestedTab(), -1);
-    EXPECT_EQ(shell.currentTab(), 0); // after the current frame
-    ASSERT_TRUE(waitUntil([&] { return shell.currentTab() == 1; }));
-    EXPECT_EQ(shell.shownTabs(), (QList<int>{0, 1}));
+    s.openTab(Tab::Subscription);
+    EXPECT_EQ(shell.currentTab(), Tab::Home); // after the current frame
+    ASSERT_TRUE(waitUntil([&] { return shell.currentTab() == Tab::Subscription; }));
 
     QSignalSpy switched(&shell, &ShellController::currentTabChanged);
-    s.openTab(1); // the current tab: nothing changes
+    s.openTab(Tab::Subscription); // the current tab: nothing changes
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(switched.count(), 0);
-    EXPECT_EQ(s.requestedTab(), -1);
 
-    shell.setCurrentTab(3);
-    shell.setCurrentTab(0);
-    EXPECT_EQ(shell.shownTabs(), (QList<int>{0, 1, 3})); // built once, in the order first shown
+    s.openSupport(QStringLiteral("Не работает"));
+    ASSERT_TRUE(waitUntil([&] { return shell.currentTab() == Tab::Support; }));
+}
+
+TEST_F(ShellControllerTest, ACompletedPaymentIsToastedOnce)
+{
+    AppState &s = make();
+    ShellController shell;
+    shell.setState(&s);
+    QSignalSpy toasts(&shell, &ShellController::toastRequested);
+    emit s.paymentCompleted();
+    ASSERT_TRUE(waitUntil([&] { return toasts.count() == 1; }));
+    EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Оплата прошла — подписка продлена ✓"));
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(toasts.count(), 1);
+
+    shell.setState(nullptr); // a shell that no longer listens
+    emit s.paymentCompleted();
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(toasts.count(), 1);
 }

@@ -12,7 +12,7 @@ FocusScope {
     readonly property real orbSize: tv ? 440 : (Window.height >= 700 ? 210 : 170)
     readonly property var remedies: ({
         [AppState.Retry]: { emoji: "sync", label: "Попробовать ещё", icon: "refresh", run: () => appState.requestConnect() },
-        [AppState.Renew]: { emoji: "hourglass", label: "Продлить подписку", icon: "premium", run: () => appState.openTab(1) },
+        [AppState.Renew]: { emoji: "hourglass", label: "Продлить подписку", icon: "premium", run: () => appState.openTab(AppState.Subscription) },
         [AppState.Country]: { emoji: "globe", label: "Выбрать другую страну", icon: "globe", run: () => root.showServers(remedyButton) }
     })
     readonly property var remedy: remedies[appState ? appState.fix : AppState.Retry]
@@ -35,7 +35,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             pressedScale: 0.97
             radius: height / 2
-            handler: () => root.appState.openTab(1)
+            handler: () => root.appState.openTab(AppState.Subscription)
             text: pill.text
             Accessible.name: pill.text
             StatusPill {

@@ -10,11 +10,24 @@ AuroraBackground {
     readonly property bool wide: width >= 900
     readonly property bool tv: width >= 1600
     readonly property var tabs: [
-        { label: "VPN", icon: "shield" },
-        { label: "Подписка", icon: "premium" },
-        { label: "Поддержка", icon: "chat" },
-        { label: "Профиль", icon: "person" }
+        { tab: AppState.Home, label: "VPN", icon: "shield" },
+        { tab: AppState.Subscription, label: "Подписка", icon: "premium" },
+        { tab: AppState.Support, label: "Поддержка", icon: "chat" },
+        { tab: AppState.Profile, label: "Профиль", icon: "person" }
     ]
+
+    // One holder per tab: built the first time its tab shows, then kept (with its drafts,
+    // choices and scroll position) while other tabs show.
+    component TabHolder: Loader {
+        required property int tab
+        readonly property bool current: shell.currentTab === tab
+        anchors.fill: parent
+        active: false
+        visible: current
+        focus: current
+        onCurrentChanged: if (current) active = true
+        Component.onCompleted: if (current) active = true
+    }
 
     energy: !appState ? 0 : appState.status === AppState.On ? 1 : appState.status === AppState.Connecting ? 0.5 : 0
     tint: !appState ? Kl.accent : appState.status === AppState.On ? Kl.connectedTint
@@ -33,6 +46,7 @@ AuroraBackground {
 
     ShellController {
         id: shell
+        objectName: "shellController"
         state: root.appState
         onToastRequested: text => Kl.toast(text)
     }
@@ -50,16 +64,10 @@ AuroraBackground {
             height: parent.height
             anchors.horizontalCenter: parent.horizontalCenter
             scale: 1
-            Repeater {
-                model: shell.shownTabs
-                delegate: Loader {
-                    required property int modelData
-                    anchors.fill: parent
-                    visible: shell.currentTab === modelData
-                    focus: visible
-                    sourceComponent: [homeTab, subscriptionTab, supportTab, profileTab][modelData]
-                }
-            }
+            TabHolder { tab: AppState.Home; sourceComponent: homeTab }
+            TabHolder { tab: AppState.Subscription; sourceComponent: subscriptionTab }
+            TabHolder { tab: AppState.Support; sourceComponent: supportTab }
+            TabHolder { tab: AppState.Profile; sourceComponent: profileTab }
         }
         Component {
             id: homeTab
@@ -72,9 +80,9 @@ AuroraBackground {
                 }
             }
         }
-        Component { id: subscriptionTab; ComingTab { focus: true; title: "Подписка"; emoji: "hourglass" } }
-        Component { id: supportTab; ComingTab { focus: true; title: "Поддержка"; emoji: "sync" } }
-        Component { id: profileTab; ComingTab { focus: true; title: "Профиль"; emoji: "lock" } }
+        Component { id: subscriptionTab; ComingTab { objectName: "subscriptionTab"; focus: true; title: "Подписка"; emoji: "hourglass" } }
+        Component { id: supportTab; ComingTab { objectName: "supportTab"; focus: true; title: "Поддержка"; emoji: "sync" } }
+        Component { id: profileTab; ComingTab { objectName: "profileTab"; focus: true; title: "Профиль"; emoji: "lock" } }
     }
 
     Glass {
@@ -98,13 +106,12 @@ AuroraBackground {
                 model: root.tabs
                 delegate: Column {
                     required property var modelData
-                    required property int index
                     NavItem {
                         glyph: modelData.icon
                         label: modelData.label
                         vertical: true
-                        selected: shell.currentTab === index
-                        handler: () => shell.currentTab = index
+                        selected: shell.currentTab === modelData.tab
+                        handler: () => shell.currentTab = modelData.tab
                     }
                     Item { width: 1; height: 8 }
                 }
@@ -134,14 +141,13 @@ AuroraBackground {
                 model: root.tabs
                 delegate: NavItem {
                     required property var modelData
-                    required property int index
                     width: bar.width / 4
                     height: bar.height
                     glyph: modelData.icon
                     label: modelData.label
                     vertical: false
-                    selected: shell.currentTab === index
-                    handler: () => shell.currentTab = index
+                    selected: shell.currentTab === modelData.tab
+                    handler: () => shell.currentTab = modelData.tab
                 }
             }
         }

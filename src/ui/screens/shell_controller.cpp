@@ -1,45 +1,39 @@
 #include "ui/screens/shell_controller.h"
 
-#include "state/app_state.h"
-
 #include <QTimer>
 
 ShellController::ShellController(QObject *parent) : QObject(parent) {}
 
-ShellController::~ShellController() { disconnect(m_listening); }
+ShellController::~ShellController()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_listening))
+        disconnect(connection);
+}
 
 void ShellController::setState(AppState *state)
 {
     if (state == m_state)
         return;
-    disconnect(m_listening);
+    for (const QMetaObject::Connection &connection : std::as_const(m_listening))
+        disconnect(connection);
+    m_listening.clear();
     m_state = state;
-    if (state)
-        m_listening = connect(state, &AppState::changed, this, &ShellController::_onState);
-    emit stateChanged();
-    if (state)
-        _onState();
-}
-
-void ShellController::setCurrentTab(int index)
-{
-    if (index < 0 || index > 3 || index == m_currentTab)
-        return;
-    m_currentTab = index;
-    if (!m_shownTabs.contains(index)) {
-        m_shownTabs.append(index);
-        emit shownTabsChanged();
+    if (state) {
+        // Both after the current frame, so a request made while a screen builds lands whole.
+        m_listening.append(QObject::connect(state, &AppState::tabRequested, this, [this](AppState::Tab tab) {
+            QTimer::singleShot(0, this, [this, tab] { setCurrentTab(tab); });
+        }));
+        m_listening.append(QObject::connect(state, &AppState::paymentCompleted, this, [this] {
+            QTimer::singleShot(0, this, [this] { emit toastRequested(QStringLiteral("Оплата прошла — подписка продлена ✓")); });
+        }));
     }
-    emit currentTabChanged();
+    emit stateChanged();
 }
 
-void ShellController::_onState()
+void ShellController::setCurrentTab(AppState::Tab tab)
 {
-    if (!m_state)
+    if (tab == m_currentTab)
         return;
-    const int requested = m_state->takeRequestedTab();
-    if (requested >= 0 && requested != m_currentTab)
-        QTimer::singleShot(0, this, [this, requested] { setCurrentTab(requested); });
-    if (m_state->takePaymentDone())
-        QTimer::singleShot(0, this, [this] { emit toastRequested(QStringLiteral("Оплата прошла — подписка продлена ✓")); });
+    m_currentTab = tab;
+    emit currentTabChanged();
 }
