@@ -38,12 +38,12 @@ TEST_F(AppStateTest, SignedOutStartAsksOnlyForThePublicCatalogue)
     settle();
     EXPECT_TRUE(s.ready());
     EXPECT_FALSE(s.loggedIn());
+    ASSERT_TRUE(waitUntil([&] { return s.config().has_value(); })); // the catalogue loads without waiting
     EXPECT_EQ(count("/me"), 0);
     EXPECT_EQ(count("/servers"), 1);
     EXPECT_EQ(count("/config"), 1);
     for (const auto &r : service.requests())
         EXPECT_FALSE(r.hasAuthorization) << r.path;
-    ASSERT_TRUE(waitUntil([&] { return s.config().has_value(); }));
     EXPECT_EQ(s.countries().size(), 4);
     EXPECT_EQ(s.countries()[0]["id"], "nl");
     EXPECT_TRUE(s.syncTimerActive());

@@ -31,7 +31,7 @@ TEST(TokenStore, SecureTokenIsReadWithoutTouchingThePreferences)
 
 TEST(TokenStore, PreferencesCopyMovesIntoAWorkingSecureStore)
 {
-    for (const QString secureValue : {QString(), QStringLiteral("")}) {
+    for (const QString &secureValue : {QString(), QStringLiteral("")}) {
         Fixture f;
         if (!secureValue.isNull())
             f.secure.items[tokenKey] = secureValue; // an empty string counts as absent

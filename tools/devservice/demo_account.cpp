@@ -54,8 +54,8 @@ void DemoAccount::endSession(const std::string &token) { m_sessions.erase(token)
 DemoAccount::Json DemoAccount::startDeviceLogin()
 {
     const std::string key = randomHex(16);
-    char code[7];
-    std::snprintf(code, sizeof code, "%06d", 100000 + (++m_counter * 7919) % 900000);
+    // Six digits, different for every login.
+    const std::string code = std::to_string(100000 + (static_cast<unsigned>(++m_counter) * 7919u) % 900000u);
     m_logins[key] = PendingLogin{code};
     return {{"ok", true},
             {"key", key},
