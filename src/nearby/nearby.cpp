@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 namespace {
 // Bumped by every start and stop: a start that finds it changed after a wait gives up.
@@ -29,14 +30,16 @@ NearbyAdvertiser::Advertisement advertisementFor(const QString &code, bool manuf
     }
     return advertisement;
 }
-} // namespace
 
+// The only codes advertised: six ASCII digits.
 const QRegularExpression &_six()
 {
     // \z: "$" would also let a final line break through.
     static const QRegularExpression six(QStringLiteral("\\A\\d{6}\\z"));
     return six;
 }
+} // namespace
+
 
 QString nearbyUuid(const QString &code) { return QStringLiteral("4b4cc0de-0000-4000-8000-000000") + code; }
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QRegularExpression>
 #include <QString>
 
 class NearbyAdvertiser;
@@ -17,4 +16,3 @@ QCoro::Task<> stopAdvertisingCode(NearbyAdvertiser &advertiser);
 
 QString nearbyUuid(const QString &code);
 QByteArray nearbyPayload(const QString &code);
-const QRegularExpression &_six();

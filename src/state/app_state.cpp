@@ -234,7 +234,7 @@ QCoro::Task<> AppState::_signedOut()
 {
     const bool vpnWasOn = m_status != VpnStatus::Off;
     if (vpnWasOn)
-        co_await disconnect();
+        co_await disconnectVpn();
     co_await _dropToken();
     m_signedOutNotice = vpnWasOn
         ? QStringLiteral("Вход завершён на другом устройстве или истёк — VPN выключен. Войдите снова")

@@ -72,9 +72,10 @@ public:
     QCoro::Task<> sync();
     QCoro::Task<> saveToken(Json answer);
 
-    // Connection control. `connect` never fails: every failure becomes status Error.
-    QCoro::Task<> connect();
-    QCoro::Task<> disconnect();
+    // Connection control (named so as not to hide QObject's connect and disconnect).
+    // `connectVpn` never fails: every failure becomes status Error.
+    QCoro::Task<> connectVpn();
+    QCoro::Task<> disconnectVpn();
     QCoro::Task<> reconnect(std::optional<QString> reason = std::nullopt);
     QCoro::Task<> toggle();
     QCoro::Task<> setSmartMode(bool on);

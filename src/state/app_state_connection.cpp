@@ -56,7 +56,7 @@ void AppState::failConnect(std::exception_ptr failure)
     }
 }
 
-QCoro::Task<> AppState::connect()
+QCoro::Task<> AppState::connectVpn()
 {
     if (m_status == VpnStatus::Connecting)
         co_return;
@@ -94,7 +94,7 @@ QCoro::Task<> AppState::connect()
     emit changed();
 }
 
-QCoro::Task<> AppState::disconnect()
+QCoro::Task<> AppState::disconnectVpn()
 {
     m_status = VpnStatus::Off;
     m_stalled = false;
@@ -126,7 +126,7 @@ QCoro::Task<> AppState::disconnect()
 QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
 {
     if (m_status != VpnStatus::On) {
-        co_await connect();
+        co_await connectVpn();
         co_return;
     }
     m_reconnecting = true;
@@ -136,7 +136,7 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
 
     std::exception_ptr unexpected;
     try {
-        co_await connect();
+        co_await connectVpn();
     } catch (...) {
         unexpected = std::current_exception();
     }
@@ -161,17 +161,17 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
 }
 
 void AppState::requestToggle() { detach(toggle()); }
-void AppState::requestConnect() { detach(connect()); }
-void AppState::requestDisconnect() { detach(disconnect()); }
+void AppState::requestConnect() { detach(connectVpn()); }
+void AppState::requestDisconnect() { detach(disconnectVpn()); }
 void AppState::requestSelectServer(const QString &id) { detach(selectServer(id)); }
 void AppState::requestSmartMode(bool on) { detach(setSmartMode(on)); }
 
 QCoro::Task<> AppState::toggle()
 {
     if (m_status == VpnStatus::On)
-        co_await disconnect();
+        co_await disconnectVpn();
     else
-        co_await connect();
+        co_await connectVpn();
 }
 
 QCoro::Task<> AppState::setSmartMode(bool on)
@@ -255,7 +255,7 @@ void AppState::_onStats(VpnStats sample)
 {
     if (!sample.running) {
         if (m_status == VpnStatus::On)
-            detach(disconnect()); // the tunnel vanished, e.g. the core was killed
+            detach(disconnectVpn()); // the tunnel vanished, e.g. the core was killed
         return;
     }
     const bool wasStalled = m_stalled;

@@ -22,7 +22,7 @@ public:
     AppState &connected()
     {
         AppState &s = signedIn();
-        runTask(s.connect());
+        runTask(s.connectVpn());
         EXPECT_EQ(s.status(), Status::On) << s.connectError().toStdString();
         return s;
     }
@@ -51,7 +51,7 @@ TEST_F(ConnectionTest, ConnectBuildsTheTunnelFromThePersonalLink)
     AppState &s = signedIn();
     QList<Status> seen;
     QObject::connect(&s, &AppState::changed, [&] { seen.append(s.status()); });
-    runTask(s.connect());
+    runTask(s.connectVpn());
     EXPECT_EQ(s.status(), Status::On);
     EXPECT_EQ(seen.first(), Status::Connecting);
     EXPECT_EQ(AppActivity::instance().holds(), 0);
@@ -125,7 +125,7 @@ TEST_F(ConnectionTest, EveryFailureHasItsTextAndRemedy)
     for (const Row &row : rows) {
         AppState &s = signedIn();
         row.arrange(*this, s);
-        runTask(s.connect());
+        runTask(s.connectVpn());
         EXPECT_EQ(s.status(), Status::Error) << row.cause;
         EXPECT_EQ(s.connectError(), row.text) << row.cause;
         EXPECT_EQ(s.fix(), row.fix) << row.cause;
@@ -143,7 +143,7 @@ TEST_F(ConnectionTest, ConnectWithoutProfileAsksForItFirstAndWordsANetworkFailur
     AppState &s = make("http://127.0.0.1:9");
     runTask(s.init());
     ASSERT_FALSE(s.profile().has_value());
-    runTask(s.connect());
+    runTask(s.connectVpn());
     EXPECT_EQ(s.status(), Status::Error);
     EXPECT_EQ(s.connectError(), QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз"));
     EXPECT_EQ(s.fix(), Fix::Retry);
@@ -154,11 +154,11 @@ TEST_F(ConnectionTest, SecondConnectIsIgnoredAndDisconnectDuringConnectLeavesThe
 {
     AppState &s = signedIn();
     engine->startDelay = std::chrono::milliseconds(300);
-    QCoro::Task<> first = s.connect();
+    QCoro::Task<> first = s.connectVpn();
     ASSERT_EQ(s.status(), Status::Connecting);
     runTask(s.toggle()); // while connecting: nothing
     ASSERT_TRUE(waitUntil([&] { return engine->starts == 1; }));
-    runTask(s.disconnect());
+    runTask(s.disconnectVpn());
     EXPECT_EQ(s.status(), Status::Off);
     runTask(std::move(first));
     EXPECT_EQ(s.status(), Status::Off);
@@ -247,9 +247,9 @@ TEST_F(ConnectionTest, VanishedTunnelSwitchesOffAndAFailedStopKeepsTheRealState)
     ASSERT_TRUE(waitUntil([&] { return s.status() == Status::Off; }));
     EXPECT_EQ(engine->stops, 1);
 
-    runTask(s.connect());
+    runTask(s.connectVpn());
     engine->stopFails = true;
-    runTask(s.disconnect());
+    runTask(s.disconnectVpn());
     EXPECT_EQ(s.status(), Status::On); // the tunnel is still up
     EXPECT_TRUE(s.listeningToStats());
 }

@@ -125,7 +125,7 @@ TEST_F(DesktopShellTest, QuitSwitchesTheVpnOffBeforeEnding)
 {
     DesktopShell *shell = nullptr;
     AppState &s = started(shell);
-    runTask(s.connect());
+    runTask(s.connectVpn());
     ASSERT_EQ(s.status(), AppState::VpnStatus::On);
     journal.clear();
     runTask(shell->_quit());

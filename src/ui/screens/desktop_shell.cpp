@@ -58,7 +58,7 @@ void DesktopShell::_showWindow()
 QCoro::Task<> DesktopShell::_quit()
 {
     if (m_state.status() != AppState::VpnStatus::Off)
-        co_await m_state.disconnect();
+        co_await m_state.disconnectVpn();
     m_tray.destroy();
     m_window.setPreventClose(false);
     m_window.destroy();
