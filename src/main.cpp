@@ -42,7 +42,7 @@ int main(QGuiApplication &application)
     KeychainStore secureStore;
     DesktopHostChannel host;
     SystemAppPaths paths;
-    AppState state(preferences, secureStore, host, paths, apiBaseUrl(), AppState::_defaultEngine(paths));
+    AppState state(preferences, secureStore, host, paths, apiBaseUrl(), AppState::_defaultEngine(paths, AppActivity::instance().visible()));
     detach(state.init());
 
     AppScope::setState(&state);
@@ -66,7 +66,6 @@ int main(QGuiApplication &application)
 #endif
     }
 
-    appVisible = &AppActivity::instance().visible();
     AppActivity::instance().watchWindow(window);
     FrameClock::setDisplay(window);
     if (qEnvironmentVariableIsSet("KORVALINK_REPORT_FIRST_FRAME")) // for the start-up benchmark

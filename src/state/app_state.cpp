@@ -44,9 +44,9 @@ AppState::AppState(Preferences &preferences, SecureStore &secureStore, HostChann
 
 AppState::~AppState() = default;
 
-std::unique_ptr<VpnEngine> AppState::_defaultEngine(const AppPaths &paths)
+std::unique_ptr<VpnEngine> AppState::_defaultEngine(const AppPaths &paths, const ObservableBool &visible)
 {
-    return std::make_unique<MacVpnEngine>(paths, MacSystem{}, QCoreApplication::applicationPid());
+    return std::make_unique<MacVpnEngine>(paths, MacSystem{}, QCoreApplication::applicationPid(), visible);
 }
 
 QString AppState::ensureInstallId()

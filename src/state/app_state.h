@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppPaths;
+class ObservableBool;
 class HostChannel;
 class Preferences;
 class SecureStore;
@@ -63,7 +64,7 @@ public:
     ~AppState() override;
 
     // The macOS engine for this process.
-    static std::unique_ptr<VpnEngine> _defaultEngine(const AppPaths &paths);
+    static std::unique_ptr<VpnEngine> _defaultEngine(const AppPaths &paths, const ObservableBool &visible);
 
     // Start-up; never fails.
     QCoro::Task<> init();

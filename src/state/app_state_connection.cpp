@@ -239,7 +239,7 @@ QVariantList AppState::countryList() const
 
 int AppState::noReplyTicks() const
 {
-    return !appVisible || appVisible->value() ? 3 : 2;
+    return AppActivity::instance().visible().value() ? 3 : 2;
 }
 
 void AppState::_listenStats()

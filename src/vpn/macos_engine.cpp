@@ -43,8 +43,8 @@ qint64 clampSample(qint64 difference)
 }
 } // namespace
 
-MacVpnEngine::MacVpnEngine(const AppPaths &paths, MacSystem system, qint64 pid)
-    : m_paths(paths), m_system(std::move(system)), m_pid(pid)
+MacVpnEngine::MacVpnEngine(const AppPaths &paths, MacSystem system, qint64 pid, const ObservableBool &visible)
+    : m_paths(paths), m_visible(visible), m_system(std::move(system)), m_pid(pid)
 {
 }
 
@@ -173,7 +173,7 @@ QCoro::Task<> MacVpnEngine::sample(QPointer<QTimer> timer, std::shared_ptr<Watch
 {
     if (state->busy)
         co_return;
-    if (skipHiddenTick(++state->tick))
+    if (skipHiddenTick(++state->tick, m_visible.value()))
         co_return;
     state->busy = true;
     QPointer<MacVpnEngine> self(this);

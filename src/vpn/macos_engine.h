@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/observable_bool.h"
 #include "app/process.h"
 #include "vpn/mac_system.h"
 #include "vpn/netstat_counters.h"
@@ -22,7 +23,8 @@ public:
     static constexpr int stopPolls = 10;
     static constexpr qint64 maxSample = qint64(1) << 40;
 
-    MacVpnEngine(const AppPaths &paths, MacSystem system, qint64 pid);
+    // `visible`: the window's visibility, which slows the sampling down while hidden.
+    MacVpnEngine(const AppPaths &paths, MacSystem system, qint64 pid, const ObservableBool &visible);
     ~MacVpnEngine() override;
 
     QCoro::Task<> start(QString config) override;
@@ -60,6 +62,7 @@ private:
     void cancelWatch();
 
     const AppPaths &m_paths;
+    const ObservableBool &m_visible;
     MacSystem m_system;
     qint64 m_pid;
     QPointer<QTimer> m_watchTimer;

@@ -39,9 +39,6 @@ signals:
     void stats(VpnStats sample);
 };
 
-// The window's visibility, published once at start-up; empty until then.
-extern QPointer<ObservableBool> appVisible;
-
-// Whether a periodic job skips its tick `tick` (1-based): never while visible or before
-// start-up published the visibility; while hidden, all but every fifth tick.
-bool skipHiddenTick(int tick);
+// Whether a periodic job skips its tick `tick` (1-based): never while the window is visible;
+// while hidden, all but every fifth tick.
+bool skipHiddenTick(int tick, bool visible);

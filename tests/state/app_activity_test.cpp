@@ -79,17 +79,10 @@ TEST(AppActivity, LifecycleDrivesVisibilityAndOnlyResumePokes)
 
 TEST(AppActivity, SkipHiddenTickRunsEveryFifthTickOnlyWhileHidden)
 {
-    ObservableBool visible(true);
-    appVisible = nullptr;
     for (int tick = 1; tick <= 10; ++tick)
-        EXPECT_FALSE(skipHiddenTick(tick)) << "unpublished, tick " << tick;
-    appVisible = &visible;
+        EXPECT_FALSE(skipHiddenTick(tick, true)) << "visible, tick " << tick;
     for (int tick = 1; tick <= 10; ++tick)
-        EXPECT_FALSE(skipHiddenTick(tick)) << "visible, tick " << tick;
-    visible.set(false);
-    for (int tick = 1; tick <= 10; ++tick)
-        EXPECT_EQ(skipHiddenTick(tick), tick % 5 != 0) << "hidden, tick " << tick;
-    appVisible = nullptr;
+        EXPECT_EQ(skipHiddenTick(tick, false), tick % 5 != 0) << "hidden, tick " << tick;
 }
 
 TEST(AppActivity, RealWindowFeedsVisibilityAndInputWhileKeysReachTheirTarget)

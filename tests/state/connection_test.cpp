@@ -196,15 +196,14 @@ TEST_F(ConnectionTest, ReconnectShowsItsReasonAndHiddenWindowStallsSooner)
 {
     AppState &s = connected();
     engine->startDelay = std::chrono::milliseconds(200);
-    ObservableBool visible(false);
-    appVisible = &visible;
+    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Hidden);
     EXPECT_EQ(s.noReplyTicks(), 2);
     silence(2);
     ASSERT_TRUE(waitUntil([&] { return s.reconnecting(); }));
     EXPECT_EQ(s.reconnectReason(), QStringLiteral("Сеть сменилась — переподключаемся"));
     ASSERT_TRUE(waitUntil([&] { return !s.reconnecting(); }));
     EXPECT_EQ(s.reconnectReason(), std::nullopt);
-    appVisible = nullptr;
+    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
     EXPECT_EQ(s.noReplyTicks(), 3);
 }
 

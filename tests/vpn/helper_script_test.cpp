@@ -23,7 +23,8 @@ protected:
     {
         QDir().mkpath(geo);
         QDir().mkpath(shim.system.helperDir);
-        MacVpnEngine engine(paths, shim.system, 1);
+        const ObservableBool visible(true);
+        MacVpnEngine engine(paths, shim.system, 1, visible);
         QFile helper(shim.system.helperPath());
         ASSERT_TRUE(helper.open(QIODevice::WriteOnly));
         helper.write(engine.helperScript().toUtf8());

@@ -12,6 +12,7 @@ class MacVpnEngineTest : public ::testing::Test {
 protected:
     ShimRoot shim;
     FakeAppPaths paths;
+    ObservableBool visible{true};
     std::unique_ptr<MacVpnEngine> engine;
     QList<VpnStats> samples;
     QString geo = shim.root.filePath(QStringLiteral("geo"));
@@ -21,7 +22,7 @@ protected:
         QDir().mkpath(geo);
         paths.support = shim.supportDir;
         paths.executable = shim.bundleExecutable;
-        engine = std::make_unique<MacVpnEngine>(paths, shim.system, QCoreApplication::applicationPid());
+        engine = std::make_unique<MacVpnEngine>(paths, shim.system, QCoreApplication::applicationPid(), visible);
         QObject::connect(engine.get(), &VpnEngine::stats, engine.get(),
                          [this](VpnStats s) { samples.append(s); }, Qt::QueuedConnection);
     }
@@ -172,7 +173,7 @@ TEST_F(MacVpnEngineTest, ABuildWithoutCoreDigestsNeverInstalls)
 {
     MacSystem system = shim.system;
     system.coreSha256X64.clear();
-    MacVpnEngine unsure(paths, system, QCoreApplication::applicationPid());
+    MacVpnEngine unsure(paths, system, QCoreApplication::applicationPid(), visible);
     try {
         runTask(unsure.start(config()));
         ADD_FAILURE() << "started";
@@ -237,18 +238,16 @@ TEST_F(MacVpnEngineTest, SamplesPublishDifferencesAndTheEndOfTheInterface)
 
 TEST_F(MacVpnEngineTest, HiddenWindowSamplesOnlyEveryFifthTick)
 {
-    ObservableBool visible(false);
-    appVisible = &visible;
+    visible.set(false);
     runTask(engine->start(config()));
     waitUntil([] { return false; }, 150 * 7);
     EXPECT_TRUE(samples.isEmpty()); // tick 5 only recorded the counters
-    appVisible = nullptr;
 }
 
 TEST_F(MacVpnEngineTest, IsRunningAdoptsATunnelOnceAndStopDropsALateSample)
 {
     runTask(engine->start(config()));
-    MacVpnEngine adopter(paths, shim.system, 1);
+    MacVpnEngine adopter(paths, shim.system, 1, visible);
     EXPECT_TRUE(runTask(adopter.isRunning()));
     EXPECT_TRUE(adopter.watching());
     QPointer<QTimer> first = adopter.findChild<QTimer *>();
