@@ -31,30 +31,51 @@ def application():
     raise WalkError("the program never appeared on the accessibility bus")
 
 
+class Seen:
+    """One node as it was read: the screen may change under the walk, and a node that has
+    gone raises on every later question."""
+
+    def __init__(self, node):
+        self.node = node
+        self.role = node.getRoleName()
+        self.name = node.name
+        self.states = node.getState()
+
+    def has(self, state):
+        return self.states.contains(state)
+
+    def __eq__(self, other):
+        return isinstance(other, Seen) and self.node == other.node
+
+
 def shown(node):
-    """Every node on screen below `node`, depth first."""
-    for child in node:
+    """Every node on screen below `node`, depth first, as read now."""
+    try:
+        children = list(node)
+    except Exception:  # the node went away while walking
+        return
+    for child in children:
         if child is None:
             continue
         try:
-            states = child.getState()
-        except Exception:  # the node went away while walking
+            seen = Seen(child)
+        except Exception:
             continue
-        if not states.contains(pyatspi.STATE_SHOWING) and child.getRoleName() not in ("filler", "panel"):
+        if not seen.has(pyatspi.STATE_SHOWING) and seen.role not in ("filler", "panel"):
             continue
-        yield child
+        yield seen
         yield from shown(child)
 
 
-def describe(node):
-    return f"[{node.getRoleName()}] {node.name!r}"
+def describe(seen):
+    return f"[{seen.role}] {seen.name!r}"
 
 
 def find(app, role, name, timeout=TIMEOUT, gone=False):
     """The shown node with this role and name, once it appears (or None once it has gone)."""
     end = time.time() + timeout
     while time.time() < end:
-        match = next((n for n in shown(app) if n.getRoleName() == role and n.name == name), None)
+        match = next((n for n in shown(app) if n.role == role and n.name == name), None)
         if (match is None) == gone:
             return match
         time.sleep(0.2)
@@ -62,12 +83,8 @@ def find(app, role, name, timeout=TIMEOUT, gone=False):
     raise WalkError(f"[{role}] {name!r} {'still shown' if gone else 'never shown'}; on screen:\n  {on_screen}")
 
 
-def has(node, state):
-    return node.getState().contains(state)
-
-
 def press(app, role, name):
-    node = find(app, role, name)
+    node = find(app, role, name).node
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if "Press" not in names:
@@ -90,27 +107,45 @@ def focused(app):
     """The innermost focused node: focus scopes around it count as focused too."""
     inner = None
     for node in shown(app):
-        if has(node, pyatspi.STATE_FOCUSED):
+        if node.has(pyatspi.STATE_FOCUSED):
             inner = node
     return inner
 
 
+def tab_to_next(app):
+    """Presses Tab and waits (the bus reports focus a little later) for the focus to move."""
+    before = focused(app)
+    key("Tab")
+    end = time.time() + 3
+    while time.time() < end:
+        node = focused(app)
+        if node is not None and node != before:
+            return node
+        time.sleep(0.1)
+    return focused(app)
+
+
 def check_screen(app, step):
     for expected in step.get("shows", []):
-        role, name = expected[0], expected[1]
-        node = find(app, role, name)
-        for state in expected[2:]:
-            wanted = not state.startswith("!")
-            state_id = getattr(pyatspi, "STATE_" + state.lstrip("!").upper())
-            if has(node, state_id) != wanted:
-                raise WalkError(f"{describe(node)} should {'' if wanted else 'not '}be {state.lstrip('!')}")
+        role, name, states = expected[0], expected[1], expected[2:]
+        # States follow the screen a moment later on the bus: they are given a few seconds.
+        end = time.time() + 5
+        while True:
+            node = find(app, role, name)
+            wrong = [state for state in states
+                     if node.has(getattr(pyatspi, "STATE_" + state.lstrip("!").upper())) == state.startswith("!")]
+            if not wrong:
+                break
+            if time.time() > end:
+                raise WalkError(f"{describe(node)} has the wrong states: {wrong}")
+            time.sleep(0.2)
     for node in shown(app):
-        role = node.getRoleName()
-        if role in INTERACTIVE and has(node, pyatspi.STATE_ENABLED) and not node.name:
+        role = node.role
+        if role in INTERACTIVE and node.has(pyatspi.STATE_ENABLED) and not node.name:
             raise WalkError(f"an unnamed {role} is shown in step {step['name']!r}")
         if role in ("alert", "notification") and not node.name:
             raise WalkError(f"an empty alert is exposed in step {step['name']!r}")
-        if role in ("label", "static", "heading") and has(node, pyatspi.STATE_FOCUSABLE):
+        if role in ("label", "static", "heading") and node.has(pyatspi.STATE_FOCUSABLE):
             raise WalkError(f"static text {describe(node)} is offered as a keyboard stop")
 
 
@@ -140,9 +175,8 @@ def run_step(app, step):
         dialog = find(app, role, name)
         visited = set()
         for _ in range(8):
-            key("Tab")
-            node = focused(app)
-            inside = node is not None and any(a == dialog for a in ancestors(node))
+            node = tab_to_next(app)
+            inside = node is not None and any(a == dialog.node for a in ancestors(node.node))
             if not inside:
                 raise WalkError(f"Tab left the {name!r} dialog for {describe(node) if node else 'nothing'}")
             visited.add(node.name)
@@ -151,18 +185,20 @@ def run_step(app, step):
     if "tab_order" in step:
         seen = []
         for _ in step["tab_order"]:
-            key("Tab")
-            node = focused(app)
+            node = tab_to_next(app)
             seen.append(node.name if node else None)
         if seen != step["tab_order"]:
             raise WalkError(f"keyboard order {seen} instead of {step['tab_order']}")
 
 
 def ancestors(node):
-    parent = node.parent
-    while parent is not None:
-        yield parent
-        parent = parent.parent
+    try:
+        parent = node.parent
+        while parent is not None:
+            yield parent
+            parent = parent.parent
+    except Exception:  # gone while walking up
+        return
 
 
 COUNTRY_AUTO = "Страна: автовыбор. Нажмите, чтобы сменить"
