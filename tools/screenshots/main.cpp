@@ -235,7 +235,7 @@ int main(int argc, char **argv)
         {"servers", true, true,
          [](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
              if (QQuickItem *home = findItem(window.contentItem(), QStringLiteral("homeTab")))
-                 QMetaObject::invokeMethod(home, "showServers");
+                 QMetaObject::invokeMethod(home, "showServers", Q_ARG(QVariant, QVariant())); // from the chip
          }},
     };
     const QList<QSize> sizes{{420, 800}, {1000, 700}, {1600, 900}};
