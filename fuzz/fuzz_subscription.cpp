@@ -4,33 +4,30 @@
 // of "log", the builder's own log and inbound.
 #include "vpn/xray_config.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <set>
+#include <map>
 
 namespace {
-std::string folded(std::string key)
-{
-    for (char &c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return key;
-}
+// An oracle of its own, not the builder's code: the key rules as the helper's validator states
+// them, checked on the finished configuration.
+bool asciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 void checkKeys(const Json &value)
 {
-    if (value.is_array())
-        for (const Json &element : value)
-            checkKeys(element);
-    if (!value.is_object())
-        return;
-    std::set<std::string> seen;
-    for (const auto &[key, member] : value.items()) {
-        const std::string f = folded(key);
-        if ((f == "log" && key != "log") || !seen.insert(f).second)
-            std::abort();
-        checkKeys(member);
+    if (value.is_object()) {
+        std::map<std::string, int> spellings;
+        for (const auto &[key, member] : value.items()) {
+            std::string lower = key;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return asciiUpper(c) ? char(c | 0x20) : c; });
+            if (++spellings[lower] > 1 || (lower == "log" && key != "log"))
+                std::abort();
+        }
     }
+    if (value.is_structured())
+        for (const Json &member : value)
+            checkKeys(member);
 }
 } // namespace
 

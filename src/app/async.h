@@ -28,7 +28,6 @@ public:
     ~Deadline();
     Deadline(const Deadline &) = delete;
     Deadline &operator=(const Deadline &) = delete;
-    bool expired() const { return *m_expired; }
     void throwIfExpired() const;
 
 private:

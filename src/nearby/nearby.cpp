@@ -40,7 +40,6 @@ const QRegularExpression &_six()
 }
 } // namespace
 
-
 QString nearbyUuid(const QString &code) { return QStringLiteral("4b4cc0de-0000-4000-8000-000000") + code; }
 
 QByteArray nearbyPayload(const QString &code) { return QByteArrayLiteral("KL") + code.toLatin1(); }

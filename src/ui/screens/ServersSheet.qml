@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Korvalink
 
 // The server chooser: a bottom sheet, or a centred dialog in the television layout; a modal
@@ -16,7 +15,7 @@ FocusScope {
     // `from`: the control to give the keyboard back to, also when a screen reader opened the
     // chooser without moving the focus there.
     function open(from) {
-        opener = from ? from : Window.activeFocusItem
+        opener = from
         opened = true
         focusRow(Math.max(0, rowIds().indexOf(appState ? appState.serverId : "auto")), 0)
     }
