@@ -30,11 +30,13 @@ Item {
             const servers = findChild(shell, "servers")
             const orb = findChild(shell, "orb")
             verify(chip && servers && orb)
-            tryVerify(() => chip.visible && chip.width > 0)
+            tryVerify(() => chip.visible && chip.width > 0 && !servers.visible)
+            orb.forceActiveFocus()
             chip.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Return)
             tryVerify(() => servers.opened)
             verify(within(scene.Window.activeFocusItem, servers), "focus opens inside the chooser")
+            verify(scene.Window.activeFocusItem.visualFocus, "opened from the keyboard: the ring shows")
             for (let i = 0; i < 6; ++i) {
                 keyClick(Qt.Key_Tab)
                 verify(within(scene.Window.activeFocusItem, servers), "Tab " + i + " left the chooser")
@@ -48,6 +50,22 @@ Item {
             verify(!servers.opened)
             tryVerify(() => chip.activeFocus, 1000, "focus went back to the chip")
             verify(orb.enabled)
+        }
+
+        function test_aClickOpensWithoutTheFocusRing() {
+            const chip = findChild(shell, "countryChip")
+            const servers = findChild(shell, "servers")
+            tryVerify(() => chip.visible && chip.width > 0)
+            tryVerify(() => !servers.visible)
+            mouseClick(chip)
+            tryVerify(() => servers.opened)
+            verify(within(scene.Window.activeFocusItem, servers))
+            verify(!scene.Window.activeFocusItem.visualFocus, "a click shows no keyboard ring")
+            keyClick(Qt.Key_Tab)
+            verify(scene.Window.activeFocusItem.visualFocus, "the keys bring the ring back")
+            keyClick(Qt.Key_Escape)
+            verify(!servers.opened)
+            tryVerify(() => !servers.visible)
         }
     }
 }

@@ -10,25 +10,32 @@ FocusScope {
     property bool dialog: false
     property bool opened: false
     property Item opener: null
+    // How the keyboard moves inside: with the focus ring when a keyboard opened the chooser,
+    // without it after a click or a screen reader.
+    property int focusReason: Qt.TabFocusReason
     readonly property AppState appState: AppScope.state
 
     // `from`: the control to give the keyboard back to, also when a screen reader opened the
     // chooser without moving the focus there.
     function open(from) {
         opener = from
+        const keyboard = from && (from.visualFocus === true || (from.pressable ? from.pressable.visualFocus === true : false))
+        focusReason = keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
         opened = true
-        focusRow(Math.max(0, rowIds().indexOf(appState ? appState.serverId : "auto")), 0)
+        focusRow(Math.max(0, rowIds().indexOf(appState ? appState.serverId : "auto")), 0, focusReason)
     }
     // Moves the keyboard to the next working row from `from` in direction `step` (0: that row
     // itself when it works), wrapping round: Tab and the arrows never leave the list.
-    function focusRow(from, step) {
+    function focusRow(from, step, reason) {
         const n = list.count
         for (let k = step === 0 ? 0 : 1; k <= n; ++k) {
             const i = (((from + (step === 0 ? 1 : step) * k) % n) + n) % n
             const row = list.itemAtIndex(i)
             if (row && row.modelData.works) {
                 list.currentIndex = i
-                row.card.forceActiveFocus(Qt.TabFocusReason)
+                if (row.card.activeFocus)
+                    row.card.focus = false // so the new reason (and its ring) takes effect
+                row.card.forceActiveFocus(reason === undefined ? Qt.TabFocusReason : reason)
                 return
             }
         }
@@ -41,7 +48,8 @@ FocusScope {
         const back = opener
         opener = null
         // After the shell has made the layer under the chooser live again.
-        Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus(Qt.TabFocusReason) })
+        const reason = focusReason
+        Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus(reason) })
     }
     function rowIds() { return list.model.map(row => row.id) }
 
