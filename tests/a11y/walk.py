@@ -165,9 +165,10 @@ def run_step(app, step):
     check_screen(app, step)
     if "focus" in step:
         end = time.time() + 5
-        while time.time() < end and (focused(app) is None or focused(app).name != step["focus"]):
-            time.sleep(0.2)
         node = focused(app)
+        while time.time() < end and (node is None or node.name != step["focus"]):
+            time.sleep(0.2)
+            node = focused(app)
         if node is None or node.name != step["focus"]:
             raise WalkError(f"the keyboard is on {describe(node) if node else 'nothing'}, not {step['focus']!r}")
     if "tab_stays_in" in step:
