@@ -3,6 +3,7 @@
 #include "app/async.h"
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
+#include "state/messages.h"
 #include "state/persist.h"
 #include "state/app_activity.h"
 #include "vpn/macos_engine.h"
@@ -16,13 +17,6 @@ const QString onboardedKey = QStringLiteral("onboarded");
 const QString serverKey = QStringLiteral("server");
 const QString smartKey = QStringLiteral("smart");
 const QString hintSeenKey = QStringLiteral("hint_seen");
-
-// A key whose value is null counts as absent.
-const Json *member(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
 
 QString newInstallId()
 {
@@ -67,11 +61,13 @@ QCoro::Task<> AppState::init()
     } catch (const std::exception &) {
         installId = newInstallId(); // a store that cannot be written still lets this run work
     }
-    m_onboarded = m_preferences.boolValue(onboardedKey, false);
+    if ((m_onboarded = m_preferences.boolValue(onboardedKey, false)))
+        emit onboardedChanged();
     const QString server = m_preferences.stringValue(serverKey);
-    m_serverId = server.isEmpty() ? QStringLiteral("auto") : server;
-    m_smartMode = m_preferences.boolValue(smartKey, true);
-    m_hintSeen = m_preferences.boolValue(hintSeenKey, false);
+    showServer(server.isEmpty() ? CountryListModel::automaticId : server);
+    m_connection.setSmartMode(m_preferences.boolValue(smartKey, true));
+    if ((m_hintSeen = m_preferences.boolValue(hintSeenKey, false)))
+        emit hintSeenChanged();
 
     Q_ASSERT(!m_api);
     m_api = std::make_unique<Api>(m_apiBaseUrl, installId);
@@ -81,7 +77,7 @@ QCoro::Task<> AppState::init()
     });
 
     try {
-        m_api->setToken(co_await m_tokens.read());
+        setToken(co_await m_tokens.read());
     } catch (const std::exception &) {
     }
 
@@ -91,12 +87,14 @@ QCoro::Task<> AppState::init()
         const QVariant answer = co_await m_host.invoke(QStringLiteral("korvalink/device"),
                                                        QStringLiteral("isTelevision"));
         m_isTelevision = answer.typeId() == QMetaType::Bool && answer.toBool();
+        if (m_isTelevision)
+            emit isTelevisionChanged();
     } catch (const std::exception &) {
     }
 
     try {
         if (co_await m_engine->isRunning()) {
-            m_status = VpnStatus::On;
+            m_connection.setStatus(VpnStatus::On);
             _listenStats();
         }
     } catch (const std::exception &) {
@@ -104,9 +102,8 @@ QCoro::Task<> AppState::init()
 
     if (m_api->token()) {
         if (std::optional<Json> cached = co_await _cachedProfile()) {
-            m_profile = std::move(cached);
-            m_ready = true;
-            emit changed();
+            m_session.setProfile(Profile::from(std::move(*cached)));
+            setReady();
         }
         bool sessionRefused = false;
         try {
@@ -123,9 +120,22 @@ QCoro::Task<> AppState::init()
         }
     }
 
-    m_ready = true;
-    emit changed();
+    setReady();
     _startSync();
+}
+
+void AppState::setReady()
+{
+    if (m_ready)
+        return;
+    m_ready = true;
+    emit readyChanged();
+}
+
+void AppState::setToken(std::optional<QString> token)
+{
+    m_api->setToken(std::move(token));
+    m_session.setLoggedIn(m_api->token().has_value());
 }
 
 QCoro::Task<std::optional<Json>> AppState::_cachedProfile()
@@ -142,8 +152,7 @@ QCoro::Task<std::optional<Json>> AppState::_cachedProfile()
 void AppState::setProfile(Json profile)
 {
     const QString text = toQString(profile.dump());
-    m_profile = std::move(profile);
-    emit changed();
+    m_session.setProfile(Profile::from(std::move(profile)));
     detach(m_tokens.writeProfile(text));
 }
 
@@ -155,18 +164,9 @@ QCoro::Task<> AppState::refreshMe()
 QCoro::Task<> AppState::loadPublic()
 {
     try {
-        const Json servers = co_await m_api->get(QStringLiteral("/servers"));
-        QList<Json> countries;
-        if (const Json *list = member(servers, "countries")) {
-            for (const Json &entry : list->get_ref<const Json::array_t &>()) {
-                if (!entry.is_object())
-                    throw std::invalid_argument("a country entry is not an object");
-                countries.append(entry);
-            }
-        }
-        m_countries = std::move(countries);
-        m_config = co_await m_api->get(QStringLiteral("/config"));
-        emit changed();
+        m_catalogue.setCountries(countriesFrom(co_await m_api->get(QStringLiteral("/servers"))));
+        showServer(m_connection.serverId()); // its name may have arrived
+        m_catalogue.setConfig(co_await m_api->get(QStringLiteral("/config")));
     } catch (const std::exception &) {
         // The catalogue is background data: the last good copy stays.
     }
@@ -200,7 +200,8 @@ QCoro::Task<> AppState::sync()
         m_syncing = false;
         throw; // uncounted; the timer hands it to the error log
     }
-    if (m_api->token() && (!m_profile || answer.dump() != m_profile->dump()))
+    const std::optional<Profile> &profile = m_session.profile();
+    if (m_api->token() && (!profile || answer.dump() != profile->document.dump()))
         setProfile(std::move(answer));
     ++m_syncTicks;
     if (m_syncTicks % catalogueEverySyncs == 0)
@@ -213,7 +214,7 @@ QCoro::Task<> AppState::saveToken(Json answer)
     const Json *token = answer.is_object() ? member(answer, "token") : nullptr;
     if (!token || !token->is_string())
         throw std::invalid_argument("the sign-in answer carries no token");
-    m_api->setToken(toQString(token->get<std::string>()));
+    setToken(toQString(token->get<std::string>()));
     bool refreshed = false;
     std::exception_ptr failure;
     try {
@@ -223,37 +224,36 @@ QCoro::Task<> AppState::saveToken(Json answer)
         failure = std::current_exception();
     }
     if (!refreshed) {
-        m_api->setToken(std::nullopt);
+        setToken(std::nullopt);
         std::rethrow_exception(failure);
     }
     co_await m_tokens.write(*m_api->token());
-    m_signedOutNotice.reset();
+    m_session.setSignedOutNotice(std::nullopt);
 }
 
 QCoro::Task<> AppState::_signedOut()
 {
-    const bool vpnWasOn = m_status != VpnStatus::Off;
+    const bool vpnWasOn = m_connection.status() != VpnStatus::Off;
     if (vpnWasOn)
         co_await disconnectVpn();
     co_await _dropToken();
-    m_signedOutNotice = vpnWasOn
-        ? QStringLiteral("Вход завершён на другом устройстве или истёк — VPN выключен. Войдите снова")
-        : QStringLiteral("Вход завершён на другом устройстве или истёк. Войдите снова");
-    emit changed();
+    m_session.setSignedOutNotice(vpnWasOn ? StateText::signedOutElsewhereVpnOff : StateText::signedOutElsewhere);
 }
 
 QCoro::Task<> AppState::_dropToken()
 {
-    m_api->setToken(std::nullopt);
-    m_profile.reset();
+    setToken(std::nullopt);
+    m_session.setProfile(std::nullopt);
     co_await m_tokens.remove();
 }
 
 void AppState::finishOnboarding()
 {
+    if (m_onboarded)
+        return;
     m_onboarded = true;
     persist(m_preferences, onboardedKey, true);
-    emit changed();
+    emit onboardedChanged();
 }
 
 void AppState::openTab(Tab tab) { emit tabRequested(tab); }
@@ -261,7 +261,7 @@ void AppState::openTab(Tab tab) { emit tabRequested(tab); }
 void AppState::openSupport(const QString &text)
 {
     m_supportDraft = text;
-    emit changed();
+    emit supportDraftChanged();
     openTab(Tab::Support);
 }
 
@@ -271,61 +271,6 @@ void AppState::_markHintSeen()
         return;
     m_hintSeen = true;
     persist(m_preferences, hintSeenKey, true);
+    emit hintSeenChanged();
 }
 
-bool AppState::loggedIn() const { return m_api && m_api->token().has_value(); }
-
-Json AppState::sub() const
-{
-    if (!m_profile)
-        return Json::object();
-    const Json *subscription = member(*m_profile, "subscription");
-    if (!subscription)
-        return Json::object();
-    if (!subscription->is_object())
-        throw std::invalid_argument("the profile's subscription is not an object");
-    return *subscription;
-}
-
-bool AppState::subActive() const
-{
-    const Json s = sub();
-    const Json *active = member(s, "active");
-    return active && active->is_boolean() && active->get<bool>();
-}
-
-int AppState::daysLeft() const
-{
-    const Json s = sub();
-    const Json *days = member(s, "days_left");
-    return days ? static_cast<int>(std::trunc(days->get<double>())) : 0;
-}
-
-std::optional<QString> AppState::personalLink() const
-{
-    const Json s = sub();
-    const Json *link = member(s, "personal_link");
-    if (!link)
-        link = member(s, "link");
-    if (!link)
-        return std::nullopt;
-    return toQString(link->get<std::string>());
-}
-
-bool AppState::subActiveOrFalse() const
-{
-    try {
-        return subActive();
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-int AppState::daysLeftOrZero() const
-{
-    try {
-        return daysLeft();
-    } catch (const std::exception &) {
-        return 0;
-    }
-}

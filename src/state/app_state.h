@@ -2,13 +2,15 @@
 
 #include "api/api.h"
 #include "app/json.h"
+#include "state/catalogue.h"
+#include "state/connection_state.h"
+#include "state/session_state.h"
 #include "state/token_store.h"
 #include "vpn/vpn_engine.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QTimer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -20,38 +22,25 @@ class Preferences;
 class SecureStore;
 
 // The one controller of the running program: the session, the service documents, the VPN
-// status and the settings. Views bind to its properties; `changed` is its one notification.
+// status and the settings. Views bind to its parts (session, catalogue, connection) and to its
+// own few properties; every property tells its listeners only when it changes.
 class AppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The one state is reached through AppScope")
 
-    Q_PROPERTY(bool ready READ ready NOTIFY changed)
-    Q_PROPERTY(bool onboarded READ onboarded NOTIFY changed)
-    Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY changed)
-    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY changed)
-    Q_PROPERTY(bool subActive READ subActiveOrFalse NOTIFY changed)
-    Q_PROPERTY(int daysLeft READ daysLeftOrZero NOTIFY changed)
-    Q_PROPERTY(VpnStatus status READ status NOTIFY changed)
-    Q_PROPERTY(VpnFix fix READ fix NOTIFY changed)
-    Q_PROPERTY(QString connectError READ connectError NOTIFY changed)
-    Q_PROPERTY(QString serverId READ serverId NOTIFY changed)
-    Q_PROPERTY(bool smartMode READ smartMode NOTIFY changed)
-    Q_PROPERTY(bool hintSeen READ hintSeen NOTIFY changed)
-    Q_PROPERTY(bool isTelevision READ isTelevision NOTIFY changed)
-    Q_PROPERTY(QString signedOutNotice READ signedOutNoticeText NOTIFY changed)
-    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
-    Q_PROPERTY(QVariantList countryList READ countryList NOTIFY changed)
+    Q_PROPERTY(SessionState *session READ sessionPart CONSTANT)
+    Q_PROPERTY(Catalogue *catalogue READ cataloguePart CONSTANT)
+    Q_PROPERTY(ConnectionState *connection READ connectionPart CONSTANT)
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(bool onboarded READ onboarded NOTIFY onboardedChanged)
+    Q_PROPERTY(bool hintSeen READ hintSeen NOTIFY hintSeenChanged)
+    Q_PROPERTY(bool isTelevision READ isTelevision NOTIFY isTelevisionChanged)
     Q_PROPERTY(QString webHost READ webHost CONSTANT)
-    Q_PROPERTY(bool stalled READ stalled NOTIFY changed)
-    Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
-    Q_PROPERTY(QString reconnectReason READ reconnectReasonText NOTIFY changed)
 
 public:
-    enum class VpnStatus { Off, Connecting, On, Error };
-    Q_ENUM(VpnStatus)
-    enum class VpnFix { Retry, Renew, Country };
-    Q_ENUM(VpnFix)
+    using VpnStatus = ConnectionState::VpnStatus;
+    using VpnFix = ConnectionState::VpnFix;
     // The shell's tabs, by name: VPN, subscription, support, profile.
     enum class Tab { Home, Subscription, Support, Profile };
     Q_ENUM(Tab)
@@ -82,7 +71,6 @@ public:
     QCoro::Task<> setSmartMode(bool on);
     QCoro::Task<> selectServer(QString id);
     std::optional<QString> chosenCountry() const;
-    QString serverName() const;
     int noReplyTicks() const;
 
     // Start operations for the views; failures end in the state (connect) or the error log.
@@ -95,55 +83,44 @@ public:
     // Asks the tab shell to show a tab (tabRequested).
     Q_INVOKABLE void openTab(AppState::Tab tab);
     Q_INVOKABLE void openSupport(const QString &text);
-    void _markHintSeen();
+
+    // Parts.
+    const SessionState &session() const { return m_session; }
+    const Catalogue &catalogue() const { return m_catalogue; }
+    const ConnectionState &connection() const { return m_connection; }
 
     // Fields.
     VpnEngine &engine() { return *m_engine; }
     Api *api() { return m_api.get(); }
-    const TokenStore &tokenStore() const { return m_tokens; }
     bool ready() const { return m_ready; }
     bool onboarded() const { return m_onboarded; }
-    const std::optional<Json> &profile() const { return m_profile; }
-    const QList<Json> &countries() const { return m_countries; }
-    const std::optional<Json> &config() const { return m_config; }
-    VpnStatus status() const { return m_status; }
-    VpnFix fix() const { return m_fix; }
-    QString connectError() const { return m_connectError; }
-    QString serverId() const { return m_serverId; }
-    bool syncing() const { return m_syncing; }
-    int syncTicks() const { return m_syncTicks; }
-    const std::optional<QString> &signedOutNotice() const { return m_signedOutNotice; }
-    bool smartMode() const { return m_smartMode; }
     bool hintSeen() const { return m_hintSeen; }
     bool isTelevision() const { return m_isTelevision; }
+    bool syncing() const { return m_syncing; }
+    int syncTicks() const { return m_syncTicks; }
     const std::optional<QString> &supportDraft() const { return m_supportDraft; }
-    bool stalled() const { return m_stalled; }
     int silentTicks() const { return m_silentTicks; }
     bool autoReconnected() const { return m_autoReconnected; }
-    bool reconnecting() const { return m_reconnecting; }
     bool reapplyPending() const { return m_reapplyPending; }
-    const std::optional<QString> &reconnectReason() const { return m_reconnectReason; }
     bool listeningToStats() const { return bool(m_statsSubscription); }
     bool syncTimerActive() const { return m_syncTimer && m_syncTimer->isActive(); }
-
-    // Derived values. They raise the JSON type error when the profile holds a wrong type.
-    bool loggedIn() const;
-    Json sub() const;
-    bool subActive() const;
-    int daysLeft() const;
-    std::optional<QString> personalLink() const;
     // The service's web host as people type it: the API base's host (and port), no scheme.
     QString webHost() const { return m_apiBaseUrl.authority(); }
-    // The catalogue for the server chooser: {id, country, ping (-1 when unmeasured), works}.
-    QVariantList countryList() const;
 
 signals:
-    void changed();
+    void readyChanged();
+    void onboardedChanged();
+    void hintSeenChanged();
+    void isTelevisionChanged();
+    void supportDraftChanged();
     void tabRequested(AppState::Tab tab);
     // A watched payment went through; the shell says so once.
     void paymentCompleted();
 
 private:
+    friend struct AppStateProbe; // tests reach the private steps through it
+
+    void _markHintSeen();
     QCoro::Task<std::optional<Json>> _cachedProfile();
     QCoro::Task<> _signedOut();
     QCoro::Task<> _dropToken();
@@ -155,13 +132,14 @@ private:
     QCoro::Task<QString> buildTunnelConfig();
     void _onActive(bool visible);
     void setProfile(Json profile);
+    void setToken(std::optional<QString> token);
+    void setReady();
+    void showServer(const QString &id);
     QString ensureInstallId();
 
-    bool hasProfile() const { return m_profile.has_value(); }
-    bool subActiveOrFalse() const;
-    int daysLeftOrZero() const;
-    QString signedOutNoticeText() const { return m_signedOutNotice.value_or(QString()); }
-    QString reconnectReasonText() const { return m_reconnectReason.value_or(QString()); }
+    SessionState *sessionPart() { return &m_session; }
+    Catalogue *cataloguePart() { return &m_catalogue; }
+    ConnectionState *connectionPart() { return &m_connection; }
 
     Preferences &m_preferences;
     HostChannel &m_host;
@@ -170,29 +148,20 @@ private:
     QUrl m_apiBaseUrl;
     std::unique_ptr<VpnEngine> m_engine;
     std::unique_ptr<Api> m_api;
+    SessionState m_session;
+    Catalogue m_catalogue;
+    ConnectionState m_connection;
 
     bool m_ready = false;
     bool m_onboarded = false;
-    std::optional<Json> m_profile;
-    QList<Json> m_countries;
-    std::optional<Json> m_config;
-    VpnStatus m_status = VpnStatus::Off;
-    QString m_connectError;
-    QString m_serverId = QStringLiteral("auto");
+    bool m_hintSeen = false;
+    bool m_isTelevision = false;
     std::unique_ptr<QTimer> m_syncTimer;
     bool m_syncing = false;
     int m_syncTicks = 0;
-    std::optional<QString> m_signedOutNotice;
-    bool m_smartMode = true;
-    bool m_hintSeen = false;
-    bool m_isTelevision = false;
     std::optional<QString> m_supportDraft;
-    VpnFix m_fix = VpnFix::Retry;
     QMetaObject::Connection m_statsSubscription;
-    bool m_reconnecting = false;
-    std::optional<QString> m_reconnectReason;
     bool m_reapplyPending = false;
-    bool m_stalled = false;
     int m_silentTicks = 0;
     bool m_autoReconnected = false;
 };

@@ -4,27 +4,20 @@
 #include "app/async.h"
 #include "app/observable_bool.h"
 #include "platform/app_paths.h"
+#include "state/messages.h"
 #include "state/persist.h"
 #include "state/subscription_download.h"
 #include "state/app_activity.h"
 #include "vpn/geo_assets.h"
 #include "vpn/xray_config.h"
 
-namespace {
-const QString automatic = QStringLiteral("auto");
-const QString noSubscriptionMessage = QStringLiteral("Нет активной подписки — продлите её во вкладке «Подписка»");
-const QString generalFailureMessage =
-    QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз");
-const QString networkChangedReason = QStringLiteral("Сеть сменилась — переподключаемся");
-} // namespace
-
 QCoro::Task<QString> AppState::buildTunnelConfig()
 {
-    if (!m_profile || !subActive())
+    if (!m_session.subActive())
         co_await refreshMe();
-    const std::optional<QString> link = personalLink();
+    const std::optional<QString> link = m_session.personalLink();
     if (!link)
-        throw ApiError(0, QStringLiteral("no_sub"), noSubscriptionMessage);
+        throw ApiError(0, QStringLiteral("no_sub"), StateText::noSubscription);
     const QString subscription = co_await downloadSubscription(m_api->client(), *link, m_api->installId());
     const std::optional<QString> country = chosenCountry();
 
@@ -33,38 +26,38 @@ QCoro::Task<QString> AppState::buildTunnelConfig()
     geo.origin = m_apiBaseUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
     geo.applicationSupportDir = m_paths.applicationSupportDir();
     const QString geoFolder = co_await ensureGeoAssets(geo);
-    co_return buildXrayConfig(subscription, geoFolder, country, m_smartMode);
+    co_return buildXrayConfig(subscription, geoFolder, country, m_connection.smartMode());
 }
 
 void AppState::failConnect(std::exception_ptr failure)
 {
-    m_status = VpnStatus::Error;
-    m_fix = VpnFix::Retry;
-    m_connectError = generalFailureMessage;
+    VpnFix fix = VpnFix::Retry;
+    QString message = StateText::connectFailed;
     try {
         std::rethrow_exception(failure);
     } catch (const CountryUnavailable &e) {
-        m_fix = VpnFix::Country;
-        m_connectError = e.message();
+        fix = VpnFix::Country;
+        message = e.message();
     } catch (const ApiError &e) {
         if (e.code == QLatin1String("no_sub") || e.status == 402 || e.status == 403)
-            m_fix = VpnFix::Renew;
-        m_connectError = e.message();
+            fix = VpnFix::Renew;
+        message = e.message();
     } catch (const VpnStartError &e) {
-        m_connectError = e.message();
+        message = e.message();
     } catch (...) {
     }
+    m_connection.setFailure(fix, message);
+    m_connection.setStatus(VpnStatus::Error);
 }
 
 QCoro::Task<> AppState::connectVpn()
 {
-    if (m_status == VpnStatus::Connecting)
+    if (m_connection.status() == VpnStatus::Connecting)
         co_return;
-    m_status = VpnStatus::Connecting;
-    m_connectError.clear();
+    m_connection.setFailure(m_connection.fix(), QString());
+    m_connection.setStatus(VpnStatus::Connecting);
     AppActivity::instance().hold();
     _markHintSeen();
-    emit changed();
 
     std::exception_ptr failure;
     try {
@@ -76,10 +69,9 @@ QCoro::Task<> AppState::connectVpn()
     if (failure) {
         failConnect(failure);
         AppActivity::instance().release();
-        emit changed();
         co_return;
     }
-    if (m_status != VpnStatus::Connecting) {
+    if (m_connection.status() != VpnStatus::Connecting) {
         // Switched off while starting: the tunnel that just came up goes down again.
         try {
             co_await m_engine->stop();
@@ -89,18 +81,15 @@ QCoro::Task<> AppState::connectVpn()
         co_return;
     }
     _listenStats();
-    m_status = VpnStatus::On;
+    m_connection.setStatus(VpnStatus::On);
     AppActivity::instance().release();
-    emit changed();
 }
 
 QCoro::Task<> AppState::disconnectVpn()
 {
-    m_status = VpnStatus::Off;
-    m_stalled = false;
-    const QMetaObject::Connection subscription = std::exchange(m_statsSubscription, {});
-    emit changed();
-    QObject::disconnect(subscription);
+    m_connection.setStatus(VpnStatus::Off);
+    m_connection.setStalled(false);
+    QObject::disconnect(std::exchange(m_statsSubscription, {}));
 
     bool stopped = false;
     try {
@@ -117,22 +106,20 @@ QCoro::Task<> AppState::disconnectVpn()
     }
     if (stillUp) {
         // The status follows the tunnel's real state; the stop failure itself is not shown.
-        m_status = VpnStatus::On;
+        m_connection.setStatus(VpnStatus::On);
         _listenStats();
-        emit changed();
     }
 }
 
 QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
 {
-    if (m_status != VpnStatus::On) {
+    if (m_connection.status() != VpnStatus::On) {
         co_await connectVpn();
         co_return;
     }
-    m_reconnecting = true;
-    m_reconnectReason = std::move(reason);
+    m_connection.setReconnecting(true, std::move(reason));
     QObject::disconnect(std::exchange(m_statsSubscription, {}));
-    m_stalled = false;
+    m_connection.setStalled(false);
 
     std::exception_ptr unexpected;
     try {
@@ -140,7 +127,7 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
     } catch (...) {
         unexpected = std::current_exception();
     }
-    if (!unexpected && m_status == VpnStatus::Error) {
+    if (!unexpected && m_connection.status() == VpnStatus::Error) {
         // A failed reconnect must not leave the old tunnel running behind an error.
         try {
             if (co_await m_engine->isRunning())
@@ -148,14 +135,12 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
         } catch (const std::exception &) {
         }
     }
-    m_reconnecting = false;
-    m_reconnectReason.reset();
-    emit changed();
+    m_connection.setReconnecting(false, std::nullopt);
     if (unexpected)
         std::rethrow_exception(unexpected);
     if (m_reapplyPending) {
         m_reapplyPending = false;
-        if (m_status == VpnStatus::On)
+        if (m_connection.status() == VpnStatus::On)
             co_await reconnect();
     }
 }
@@ -168,7 +153,7 @@ void AppState::requestSmartMode(bool on) { detach(setSmartMode(on)); }
 
 QCoro::Task<> AppState::toggle()
 {
-    if (m_status == VpnStatus::On)
+    if (m_connection.status() == VpnStatus::On)
         co_await disconnectVpn();
     else
         co_await connectVpn();
@@ -176,65 +161,35 @@ QCoro::Task<> AppState::toggle()
 
 QCoro::Task<> AppState::setSmartMode(bool on)
 {
-    m_smartMode = on;
+    m_connection.setSmartMode(on);
     persist(m_preferences, QStringLiteral("smart"), on);
-    emit changed();
     co_await _applyToTunnel();
 }
 
 QCoro::Task<> AppState::selectServer(QString id)
 {
-    m_serverId = id;
+    showServer(id);
     persist(m_preferences, QStringLiteral("server"), id);
-    emit changed();
     co_await _applyToTunnel();
 }
 
 QCoro::Task<> AppState::_applyToTunnel()
 {
-    if (m_reconnecting)
+    if (m_connection.reconnecting())
         m_reapplyPending = true;
-    else if (m_status == VpnStatus::On)
+    else if (m_connection.status() == VpnStatus::On)
         co_await reconnect();
 }
 
 std::optional<QString> AppState::chosenCountry() const
 {
-    if (m_serverId == automatic)
-        return std::nullopt;
-    for (const Json &entry : m_countries) {
-        const auto id = entry.find("id");
-        if (id == entry.end() || !id->is_string() || toQString(id->get<std::string>()) != m_serverId)
-            continue;
-        const auto country = entry.find("country");
-        if (country == entry.end() || country->is_null())
-            return std::nullopt;
-        return jsonText(*country);
-    }
-    return std::nullopt;
+    return m_catalogue.labelOf(m_connection.serverId());
 }
 
-QString AppState::serverName() const
+void AppState::showServer(const QString &id)
 {
-    return chosenCountry().value_or(QStringLiteral("Автовыбор"));
-}
-
-QVariantList AppState::countryList() const
-{
-    QVariantList list;
-    for (const Json &entry : m_countries) {
-        const auto id = entry.find("id");
-        const auto country = entry.find("country");
-        const auto ping = entry.find("ping");
-        const auto works = entry.find("works");
-        list.append(QVariantMap{
-            {QStringLiteral("id"), id == entry.end() ? QString() : jsonText(*id)},
-            {QStringLiteral("country"), country == entry.end() || country->is_null() ? QVariant() : QVariant(jsonText(*country))},
-            {QStringLiteral("ping"), ping != entry.end() && ping->is_number() ? int(ping->get<double>()) : -1},
-            {QStringLiteral("works"), !(works != entry.end() && works->is_boolean() && !works->get<bool>())},
-        });
-    }
-    return list;
+    m_connection.setServer(id, m_catalogue.labelOf(id).value_or(CountryListModel::automaticName));
+    m_catalogue.select(id);
 }
 
 int AppState::noReplyTicks() const
@@ -245,7 +200,7 @@ int AppState::noReplyTicks() const
 void AppState::_listenStats()
 {
     QObject::disconnect(m_statsSubscription);
-    m_stalled = false;
+    m_connection.setStalled(false);
     m_silentTicks = 0;
     m_statsSubscription = QObject::connect(m_engine.get(), &VpnEngine::stats, this, &AppState::_onStats,
                                            Qt::QueuedConnection);
@@ -254,24 +209,24 @@ void AppState::_listenStats()
 void AppState::_onStats(VpnStats sample)
 {
     if (!sample.running) {
-        if (m_status == VpnStatus::On)
+        if (m_connection.status() == VpnStatus::On)
             detach(disconnectVpn()); // the tunnel vanished, e.g. the core was killed
         return;
     }
-    const bool wasStalled = m_stalled;
+    const bool wasStalled = m_connection.stalled();
+    bool stalled = wasStalled;
     if (sample.rxBytes > 0) {
         m_silentTicks = 0;
-        m_stalled = false;
+        stalled = false;
         m_autoReconnected = false;
     } else if (sample.txBytes > 0) {
         ++m_silentTicks;
         if (m_silentTicks >= noReplyTicks())
-            m_stalled = true;
+            stalled = true;
     }
-    if (m_stalled && !wasStalled && !m_autoReconnected && !m_reconnecting) {
+    m_connection.setStalled(stalled);
+    if (stalled && !wasStalled && !m_autoReconnected && !m_connection.reconnecting()) {
         m_autoReconnected = true;
-        detach(reconnect(networkChangedReason));
-    } else if (m_stalled != wasStalled) {
-        emit changed();
+        detach(reconnect(StateText::networkChanged));
     }
 }

@@ -1,5 +1,7 @@
 #include "support/state_fixture.h"
+#include "support/app_state_probe.h"
 #include "support/run_task.h"
+#include "support/signal_counter.h"
 #include "state/app_activity.h"
 
 #include <QRegularExpression>
@@ -37,15 +39,15 @@ TEST_F(AppStateTest, SignedOutStartAsksOnlyForThePublicCatalogue)
     runTask(s.init());
     settle();
     EXPECT_TRUE(s.ready());
-    EXPECT_FALSE(s.loggedIn());
-    ASSERT_TRUE(waitUntil([&] { return s.config().has_value(); })); // the catalogue loads without waiting
+    EXPECT_FALSE(s.session().loggedIn());
+    ASSERT_TRUE(waitUntil([&] { return s.catalogue().config().has_value(); })); // the catalogue loads without waiting
     EXPECT_EQ(count("/me"), 0);
     EXPECT_EQ(count("/servers"), 1);
     EXPECT_EQ(count("/config"), 1);
     for (const auto &r : service.requests())
         EXPECT_FALSE(r.hasAuthorization) << r.path;
-    EXPECT_EQ(s.countries().size(), 4);
-    EXPECT_EQ(s.countries()[0]["id"], "nl");
+    EXPECT_EQ(s.catalogue().countries().size(), 4);
+    EXPECT_EQ(s.catalogue().countries()[0].id, QStringLiteral("nl"));
     EXPECT_TRUE(s.syncTimerActive());
 }
 
@@ -57,11 +59,11 @@ TEST_F(AppStateTest, CachedProfileLeavesTheSplashBeforeTheServiceAnswers)
     AppState &s = make();
     QCoro::Task<> init = s.init();
     ASSERT_TRUE(waitUntil([&] { return s.ready(); }));
-    EXPECT_EQ(s.daysLeft(), 5); // the cached account, while "/me" is still on its way
+    EXPECT_EQ(s.session().daysLeft(), 5); // the cached account, while "/me" is still on its way
     runTask(std::move(init));
-    EXPECT_EQ(s.daysLeft(), 27);
-    EXPECT_TRUE(s.subActive());
-    EXPECT_EQ(s.personalLink()->left(7), QStringLiteral("http://"));
+    EXPECT_EQ(s.session().daysLeft(), 27);
+    EXPECT_TRUE(s.session().subActive());
+    EXPECT_EQ(s.session().personalLink()->left(7), QStringLiteral("http://"));
     // The live profile replaces the cache.
     EXPECT_TRUE(waitUntil([&] { return secure.items.value(profileKey).contains("Демо"); }));
 }
@@ -74,10 +76,10 @@ TEST_F(AppStateTest, RefusedSessionAtStartErasesItAndShowsTheNotice)
     AppState &s = make();
     runTask(s.init());
     EXPECT_TRUE(s.ready());
-    EXPECT_FALSE(s.loggedIn());
-    EXPECT_FALSE(s.profile().has_value());
-    ASSERT_TRUE(waitUntil([&] { return s.signedOutNotice().has_value(); }));
-    EXPECT_EQ(*s.signedOutNotice(), QStringLiteral("Вход завершён на другом устройстве или истёк. Войдите снова"));
+    EXPECT_FALSE(s.session().loggedIn());
+    EXPECT_FALSE(s.session().profile().has_value());
+    ASSERT_TRUE(waitUntil([&] { return s.session().signedOutNotice().has_value(); }));
+    EXPECT_EQ(*s.session().signedOutNotice(), QStringLiteral("Вход завершён на другом устройстве или истёк. Войдите снова"));
     EXPECT_TRUE(secure.items.isEmpty());
     EXPECT_FALSE(prefs.store.value(tokenKey).isValid());
 }
@@ -88,16 +90,16 @@ TEST_F(AppStateTest, ForcedSignOutWithTheTunnelUpSwitchesItOff)
     AppState &s = make();
     engine->running = true;
     runTask(s.init());
-    EXPECT_EQ(s.status(), AppState::VpnStatus::On);
+    EXPECT_EQ(s.connection().status(), AppState::VpnStatus::On);
 
     answerMeWith(R"({"ok":false,"error":"unauthorized","message":"Войдите снова"})", 401);
     EXPECT_THROW(runTask(s.refreshMe()), ApiError);
-    ASSERT_TRUE(waitUntil([&] { return s.signedOutNotice().has_value(); }));
-    EXPECT_EQ(*s.signedOutNotice(),
+    ASSERT_TRUE(waitUntil([&] { return s.session().signedOutNotice().has_value(); }));
+    EXPECT_EQ(*s.session().signedOutNotice(),
               QStringLiteral("Вход завершён на другом устройстве или истёк — VPN выключен. Войдите снова"));
-    EXPECT_EQ(s.status(), AppState::VpnStatus::Off);
+    EXPECT_EQ(s.connection().status(), AppState::VpnStatus::Off);
     EXPECT_EQ(engine->stops, 1);
-    EXPECT_FALSE(s.loggedIn());
+    EXPECT_FALSE(s.session().loggedIn());
 }
 
 TEST_F(AppStateTest, UnreachableServiceWithoutCacheStillReachesTheTabsWithoutProfile)
@@ -106,12 +108,11 @@ TEST_F(AppStateTest, UnreachableServiceWithoutCacheStillReachesTheTabsWithoutPro
     AppState &s = make("http://127.0.0.1:9");
     runTask(s.init());
     EXPECT_TRUE(s.ready());
-    EXPECT_TRUE(s.loggedIn());
-    EXPECT_FALSE(s.profile().has_value());
-    EXPECT_EQ(s.sub(), Json::object());
-    EXPECT_FALSE(s.subActive());
-    EXPECT_EQ(s.daysLeft(), 0);
-    EXPECT_EQ(s.personalLink(), std::nullopt);
+    EXPECT_TRUE(s.session().loggedIn());
+    EXPECT_FALSE(s.session().profile().has_value());
+    EXPECT_FALSE(s.session().subActive());
+    EXPECT_EQ(s.session().daysLeft(), 0);
+    EXPECT_EQ(s.session().personalLink(), std::nullopt);
 }
 
 TEST_F(AppStateTest, SyncFetchesOnlyWhileVisibleAndNotifiesOnlyOnChange)
@@ -120,7 +121,7 @@ TEST_F(AppStateTest, SyncFetchesOnlyWhileVisibleAndNotifiesOnlyOnChange)
     AppState &s = make();
     runTask(s.init());
     settle();
-    QSignalSpy spy(&s, &AppState::changed);
+    QSignalSpy spy(&s.session(), &SessionState::profileChanged);
     const int before = count("/me");
 
     AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Hidden);
@@ -135,7 +136,7 @@ TEST_F(AppStateTest, SyncFetchesOnlyWhileVisibleAndNotifiesOnlyOnChange)
 
     // Same content in another key order counts as a change.
     Json reordered = Json::object();
-    const Json current = *s.profile();
+    const Json current = s.session().profile()->document;
     for (auto it = current.items().begin(); it != current.items().end(); ++it)
         if (it.key() != "ok")
             reordered[it.key()] = it.value();
@@ -143,7 +144,7 @@ TEST_F(AppStateTest, SyncFetchesOnlyWhileVisibleAndNotifiesOnlyOnChange)
     answerMeWith(reordered.dump(), 200, 1);
     runTask(s.sync());
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(s.profile()->dump(), reordered.dump());
+    EXPECT_EQ(s.session().profile()->document.dump(), reordered.dump());
 }
 
 TEST_F(AppStateTest, FailedSyncPassesAreNotCountedAndEveryTwentiethReloadsTheCatalogue)
@@ -172,11 +173,11 @@ TEST_F(AppStateTest, CatalogueKeepsNewCountriesWhenTheConfigurationFails)
     AppState &s = make();
     runTask(s.init());
     settle();
-    QSignalSpy spy(&s, &AppState::changed);
+    SignalCounter catalogue(s.catalogue());
     runTask(s.loadPublic());
-    EXPECT_EQ(s.countries().size(), 4);
-    EXPECT_FALSE(s.config().has_value());
-    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(s.catalogue().countries().size(), 4);
+    EXPECT_FALSE(s.catalogue().config().has_value());
+    EXPECT_EQ(catalogue.count(), 0); // the same countries again: nothing to redraw
 }
 
 TEST_F(AppStateTest, SaveTokenStoresNothingUnlessTheProfileLoads)
@@ -187,18 +188,18 @@ TEST_F(AppStateTest, SaveTokenStoresNothingUnlessTheProfileLoads)
 
     EXPECT_THROW(runTask(s.saveToken(Json{{"ok", true}})), std::exception);
     EXPECT_THROW(runTask(s.saveToken(Json{{"token", 5}})), std::exception);
-    EXPECT_FALSE(s.loggedIn());
+    EXPECT_FALSE(s.session().loggedIn());
 
     answerMeWith(R"({"ok":false,"error":"blocked","message":"Аккаунт заблокирован"})", 403, 1);
     EXPECT_THROW(runTask(s.saveToken(Json{{"token", service.newSession()}})), ApiError);
-    EXPECT_FALSE(s.loggedIn());
+    EXPECT_FALSE(s.session().loggedIn());
     EXPECT_FALSE(secure.items.contains(tokenKey));
     EXPECT_FALSE(prefs.store.value(tokenKey).isValid());
 
     const std::string token = service.newSession();
     runTask(s.saveToken(Json{{"ok", true}, {"token", token}}));
-    EXPECT_TRUE(s.loggedIn());
-    EXPECT_TRUE(s.profile().has_value());
+    EXPECT_TRUE(s.session().loggedIn());
+    EXPECT_TRUE(s.session().profile().has_value());
     EXPECT_EQ(secure.items.value(tokenKey), QString::fromStdString(token));
 }
 
@@ -210,14 +211,29 @@ TEST_F(AppStateTest, DerivedValuesFollowTheProfile)
     settle();
     answerMeWith(R"({"ok":true,"subscription":{"active":"true","days_left":2.9,"link":"https://l/x"}})", 200, 1);
     runTask(s.refreshMe());
-    EXPECT_EQ(s.daysLeft(), 2);
-    EXPECT_FALSE(s.subActive());
-    EXPECT_EQ(s.personalLink(), QStringLiteral("https://l/x"));
+    EXPECT_EQ(s.session().daysLeft(), 2);
+    EXPECT_FALSE(s.session().subActive());
+    EXPECT_EQ(s.session().personalLink(), QStringLiteral("https://l/x"));
 
-    answerMeWith(R"({"ok":true,"subscription":null})", 200, 1);
-    runTask(s.refreshMe());
-    EXPECT_EQ(s.sub(), Json::object());
-    EXPECT_EQ(s.daysLeft(), 0);
+    // A value of the wrong type reads as the key's default.
+    const struct {
+        const char *profile;
+        int days;
+        const char *link;
+    } cases[] = {
+        {R"({"subscription":null})", 0, nullptr},
+        {R"({"subscription":"monthly"})", 0, nullptr},
+        {R"({"subscription":{"active":true,"days_left":"5","personal_link":7,"link":"https://l/y"}})", 0, "https://l/y"},
+        {R"({"subscription":{"active":true,"days_left":-3.7,"personal_link":"https://l/p","link":"https://l/y"}})", -3, "https://l/p"},
+        {R"({"subscription":{"active":true,"days_left":1e300}})", 2147483647, nullptr},
+    };
+    for (const auto &c : cases) {
+        answerMeWith(std::string(R"({"ok":true,)") + (c.profile + 1), 200, 1);
+        runTask(s.refreshMe());
+        EXPECT_EQ(s.session().daysLeft(), c.days) << c.profile;
+        EXPECT_EQ(s.session().personalLink(), c.link ? std::optional(QString::fromUtf8(c.link)) : std::nullopt)
+            << c.profile;
+    }
 }
 
 TEST_F(AppStateTest, SmallSettersPersistAndNotifyOnce)
@@ -225,24 +241,29 @@ TEST_F(AppStateTest, SmallSettersPersistAndNotifyOnce)
     AppState &s = make();
     runTask(s.init());
     settle();
-    QSignalSpy spy(&s, &AppState::changed);
+    QSignalSpy draft(&s, &AppState::supportDraftChanged);
     QSignalSpy tabs(&s, &AppState::tabRequested);
+    QSignalSpy hint(&s, &AppState::hintSeenChanged);
+    QSignalSpy onboarded(&s, &AppState::onboardedChanged);
     s.openSupport(QStringLiteral("Не работает"));
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(draft.count(), 1);
     ASSERT_EQ(tabs.count(), 1);
     EXPECT_EQ(tabs.first().first().value<AppState::Tab>(), AppState::Tab::Support);
     EXPECT_EQ(s.supportDraft(), QStringLiteral("Не работает"));
 
-    s._markHintSeen();
-    EXPECT_EQ(spy.count(), 1);
+    AppStateProbe::markHintSeen(s);
+    AppStateProbe::markHintSeen(s);
+    EXPECT_EQ(hint.count(), 1);
     s.finishOnboarding();
-    EXPECT_EQ(spy.count(), 2);
+    s.finishOnboarding();
+    EXPECT_EQ(onboarded.count(), 1);
+    EXPECT_EQ(draft.count(), 1);
 
     state.reset();
     AppState &again = make();
     runTask(again.init());
     EXPECT_TRUE(again.onboarded());
     EXPECT_TRUE(again.hintSeen());
-    EXPECT_TRUE(again.smartMode());
-    EXPECT_EQ(again.serverId(), QStringLiteral("auto"));
+    EXPECT_TRUE(again.connection().smartMode());
+    EXPECT_EQ(again.connection().serverId(), QStringLiteral("auto"));
 }

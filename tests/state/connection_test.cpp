@@ -1,4 +1,5 @@
 #include "app/observable_bool.h"
+#include "support/signal_counter.h"
 #include "support/state_fixture.h"
 #include "vpn/vpn_engine.h"
 
@@ -23,12 +24,12 @@ public:
     {
         AppState &s = signedIn();
         runTask(s.connectVpn());
-        EXPECT_EQ(s.status(), Status::On) << s.connectError().toStdString();
+        EXPECT_EQ(s.connection().status(), Status::On) << s.connection().connectError().toStdString();
         return s;
     }
     std::string linkPath() const
     {
-        const std::string link = state->personalLink()->toStdString();
+        const std::string link = state->session().personalLink()->toStdString();
         return link.substr(link.find("/sub/"));
     }
     // Which profile the engine got last, by its proxy address.
@@ -50,9 +51,9 @@ TEST_F(ConnectionTest, ConnectBuildsTheTunnelFromThePersonalLink)
 {
     AppState &s = signedIn();
     QList<Status> seen;
-    QObject::connect(&s, &AppState::changed, [&] { seen.append(s.status()); });
+    QObject::connect(&s.connection(), &ConnectionState::statusChanged, [&] { seen.append(s.connection().status()); });
     runTask(s.connectVpn());
-    EXPECT_EQ(s.status(), Status::On);
+    EXPECT_EQ(s.connection().status(), Status::On);
     EXPECT_EQ(seen.first(), Status::Connecting);
     EXPECT_EQ(AppActivity::instance().holds(), 0);
     EXPECT_TRUE(s.hintSeen());
@@ -126,9 +127,9 @@ TEST_F(ConnectionTest, EveryFailureHasItsTextAndRemedy)
         AppState &s = signedIn();
         row.arrange(*this, s);
         runTask(s.connectVpn());
-        EXPECT_EQ(s.status(), Status::Error) << row.cause;
-        EXPECT_EQ(s.connectError(), row.text) << row.cause;
-        EXPECT_EQ(s.fix(), row.fix) << row.cause;
+        EXPECT_EQ(s.connection().status(), Status::Error) << row.cause;
+        EXPECT_EQ(s.connection().connectError(), row.text) << row.cause;
+        EXPECT_EQ(s.connection().fix(), row.fix) << row.cause;
         EXPECT_EQ(AppActivity::instance().holds(), 0) << row.cause;
         settle();
         state.reset();
@@ -142,11 +143,11 @@ TEST_F(ConnectionTest, ConnectWithoutProfileAsksForItFirstAndWordsANetworkFailur
     signIn();
     AppState &s = make("http://127.0.0.1:9");
     runTask(s.init());
-    ASSERT_FALSE(s.profile().has_value());
+    ASSERT_FALSE(s.session().profile().has_value());
     runTask(s.connectVpn());
-    EXPECT_EQ(s.status(), Status::Error);
-    EXPECT_EQ(s.connectError(), QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз"));
-    EXPECT_EQ(s.fix(), Fix::Retry);
+    EXPECT_EQ(s.connection().status(), Status::Error);
+    EXPECT_EQ(s.connection().connectError(), QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз"));
+    EXPECT_EQ(s.connection().fix(), Fix::Retry);
     EXPECT_EQ(engine->starts, 0);
 }
 
@@ -155,13 +156,13 @@ TEST_F(ConnectionTest, SecondConnectIsIgnoredAndDisconnectDuringConnectLeavesThe
     AppState &s = signedIn();
     engine->startDelay = std::chrono::milliseconds(300);
     QCoro::Task<> first = s.connectVpn();
-    ASSERT_EQ(s.status(), Status::Connecting);
+    ASSERT_EQ(s.connection().status(), Status::Connecting);
     runTask(s.toggle()); // while connecting: nothing
     ASSERT_TRUE(waitUntil([&] { return engine->starts == 1; }));
     runTask(s.disconnectVpn());
-    EXPECT_EQ(s.status(), Status::Off);
+    EXPECT_EQ(s.connection().status(), Status::Off);
     runTask(std::move(first));
-    EXPECT_EQ(s.status(), Status::Off);
+    EXPECT_EQ(s.connection().status(), Status::Off);
     EXPECT_EQ(engine->starts, 1);
     EXPECT_FALSE(engine->running);
     EXPECT_EQ(AppActivity::instance().holds(), 0);
@@ -171,21 +172,21 @@ TEST_F(ConnectionTest, OneAutomaticReconnectPerSilence)
 {
     AppState &s = connected();
     silence(2);
-    EXPECT_FALSE(s.stalled());
+    EXPECT_FALSE(s.connection().stalled());
     engine->publish(0, 0); // nothing sent, nothing received: not silence
     silence(1);
-    ASSERT_TRUE(waitUntil([&] { return engine->starts == 2 && !s.reconnecting(); }));
-    EXPECT_EQ(s.status(), Status::On);
+    ASSERT_TRUE(waitUntil([&] { return engine->starts == 2 && !s.connection().reconnecting(); }));
+    EXPECT_EQ(s.connection().status(), Status::On);
 
-    QSignalSpy spy(&s, &AppState::changed);
+    QSignalSpy spy(&s.connection(), &ConnectionState::stalledChanged);
     silence(3); // still silent after the reconnect: stalled again, but no second reconnect
-    EXPECT_TRUE(s.stalled());
+    EXPECT_TRUE(s.connection().stalled());
     EXPECT_EQ(spy.count(), 1);
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(engine->starts, 2);
 
     engine->publish(100, 0);
-    ASSERT_TRUE(waitUntil([&] { return !s.stalled(); }));
+    ASSERT_TRUE(waitUntil([&] { return !s.connection().stalled(); }));
     EXPECT_FALSE(s.autoReconnected());
     EXPECT_EQ(s.silentTicks(), 0);
     silence(3);
@@ -199,10 +200,10 @@ TEST_F(ConnectionTest, ReconnectShowsItsReasonAndHiddenWindowStallsSooner)
     AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Hidden);
     EXPECT_EQ(s.noReplyTicks(), 2);
     silence(2);
-    ASSERT_TRUE(waitUntil([&] { return s.reconnecting(); }));
-    EXPECT_EQ(s.reconnectReason(), QStringLiteral("Сеть сменилась — переподключаемся"));
-    ASSERT_TRUE(waitUntil([&] { return !s.reconnecting(); }));
-    EXPECT_EQ(s.reconnectReason(), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return s.connection().reconnecting(); }));
+    EXPECT_EQ(s.connection().reconnectReason(), QStringLiteral("Сеть сменилась — переподключаемся"));
+    ASSERT_TRUE(waitUntil([&] { return !s.connection().reconnecting(); }));
+    EXPECT_EQ(s.connection().reconnectReason(), std::nullopt);
     AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
     EXPECT_EQ(s.noReplyTicks(), 3);
 }
@@ -212,7 +213,7 @@ TEST_F(ConnectionTest, SettingsChangedDuringAReconnectApplyOnceWithTheLastChoice
     AppState &s = connected();
     engine->startDelay = std::chrono::milliseconds(300);
     QCoro::Task<> first = s.selectServer(QStringLiteral("de"));
-    ASSERT_TRUE(s.reconnecting());
+    ASSERT_TRUE(s.connection().reconnecting());
     runTask(s.selectServer(QStringLiteral("fi")));
     runTask(s.setSmartMode(false));
     runTask(s.selectServer(QStringLiteral("nl")));
@@ -221,8 +222,8 @@ TEST_F(ConnectionTest, SettingsChangedDuringAReconnectApplyOnceWithTheLastChoice
     EXPECT_EQ(engine->starts, 3); // the connect, the reconnect for "de", one more for the rest
     EXPECT_EQ(lastAddress(), "192.0.2.10");
     EXPECT_FALSE(s.reapplyPending());
-    EXPECT_FALSE(s.reconnecting());
-    EXPECT_EQ(s.serverName(), QStringLiteral("🇳🇱 Нидерланды"));
+    EXPECT_FALSE(s.connection().reconnecting());
+    EXPECT_EQ(s.connection().serverName(), QStringLiteral("🇳🇱 Нидерланды"));
     EXPECT_EQ(prefs.store.stringValue("server"), QStringLiteral("nl"));
     EXPECT_FALSE(prefs.store.boolValue("smart", true));
 }
@@ -233,7 +234,7 @@ TEST_F(ConnectionTest, SettingsWhileOffAreOnlyStored)
     runTask(s.setSmartMode(false));
     runTask(s.selectServer(QStringLiteral("gone")));
     EXPECT_EQ(engine->starts, 0);
-    EXPECT_EQ(s.serverName(), QStringLiteral("Автовыбор"));
+    EXPECT_EQ(s.connection().serverName(), QStringLiteral("Автовыбор"));
     EXPECT_EQ(s.chosenCountry(), std::nullopt);
     runTask(s.selectServer(QStringLiteral("fi")));
     EXPECT_EQ(s.chosenCountry(), QStringLiteral("🇫🇮 Финляндия"));
@@ -243,13 +244,13 @@ TEST_F(ConnectionTest, VanishedTunnelSwitchesOffAndAFailedStopKeepsTheRealState)
 {
     AppState &s = connected();
     engine->publish(0, 0, false);
-    ASSERT_TRUE(waitUntil([&] { return s.status() == Status::Off; }));
+    ASSERT_TRUE(waitUntil([&] { return s.connection().status() == Status::Off; }));
     EXPECT_EQ(engine->stops, 1);
 
     runTask(s.connectVpn());
     engine->stopFails = true;
     runTask(s.disconnectVpn());
-    EXPECT_EQ(s.status(), Status::On); // the tunnel is still up
+    EXPECT_EQ(s.connection().status(), Status::On); // the tunnel is still up
     EXPECT_TRUE(s.listeningToStats());
 }
 
@@ -259,7 +260,33 @@ TEST_F(ConnectionTest, FailedReconnectDoesNotLeaveTheOldTunnelBehindAnError)
     engine->startFailure = QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз");
     engine->running = true;
     runTask(s.reconnect());
-    EXPECT_EQ(s.status(), Status::Error);
+    EXPECT_EQ(s.connection().status(), Status::Error);
     EXPECT_FALSE(engine->running);
-    EXPECT_FALSE(s.reconnecting());
+    EXPECT_FALSE(s.connection().reconnecting());
+}
+
+TEST_F(ConnectionTest, StatusChangesNotifyOnlyTheConnection)
+{
+    AppState &s = connected();
+    SignalCounter session(s.session());
+    SignalCounter catalogue(s.catalogue());
+    SignalCounter front(s);
+    QSignalSpy status(&s.connection(), &ConnectionState::statusChanged);
+    QSignalSpy server(&s.connection(), &ConnectionState::serverChanged);
+
+    runTask(s.disconnectVpn());
+    runTask(s.connectVpn());
+    EXPECT_EQ(status.count(), 3); // off, connecting, on
+    EXPECT_EQ(server.count(), 0);
+    EXPECT_EQ(session.count(), 0);
+    EXPECT_EQ(catalogue.count(), 0);
+    EXPECT_EQ(front.count(), 0);
+
+    // Choosing a country marks just the two rows of the list that changed.
+    QSignalSpy rows(&s.catalogue().countryModel(), &QAbstractItemModel::dataChanged);
+    runTask(s.selectServer(QStringLiteral("fi")));
+    EXPECT_EQ(server.count(), 1);
+    EXPECT_EQ(s.connection().serverName(), QStringLiteral("🇫🇮 Финляндия"));
+    EXPECT_EQ(rows.count(), 2);
+    EXPECT_EQ(catalogue.count(), 0);
 }

@@ -108,10 +108,10 @@ TEST_F(DesktopShellTest, TrayFollowsTheStatusAndCloseOnlyHides)
 
     engine->startDelay = std::chrono::milliseconds(300);
     tray.choose("Включить VPN");
-    ASSERT_TRUE(waitUntil([&] { return s.status() == AppState::VpnStatus::Connecting; }));
+    ASSERT_TRUE(waitUntil([&] { return s.connection().status() == AppState::VpnStatus::Connecting; }));
     EXPECT_EQ(tray.tooltip, on); // connecting already counts as on
     tray.choose("Выключить VPN"); // cancels the connect
-    ASSERT_TRUE(waitUntil([&] { return s.status() == AppState::VpnStatus::Off && engine->stops >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return s.connection().status() == AppState::VpnStatus::Off && engine->stops >= 1; }));
     EXPECT_EQ(tray.tooltip, off);
 
     window.pressClose();
@@ -126,10 +126,10 @@ TEST_F(DesktopShellTest, QuitSwitchesTheVpnOffBeforeEnding)
     DesktopShell *shell = nullptr;
     AppState &s = started(shell);
     runTask(s.connectVpn());
-    ASSERT_EQ(s.status(), AppState::VpnStatus::On);
+    ASSERT_EQ(s.connection().status(), AppState::VpnStatus::On);
     journal.clear();
     runTask(shell->_quit());
-    EXPECT_EQ(s.status(), AppState::VpnStatus::Off);
+    EXPECT_EQ(s.connection().status(), AppState::VpnStatus::Off);
     EXPECT_FALSE(engine->running);
     EXPECT_EQ(journal, (QStringList{"tray destroyed", "window destroyed"}));
     EXPECT_FALSE(window.preventClose);

@@ -68,10 +68,10 @@ TEST_F(LoginTest, TelegramLoginPollsUntilDoneAndSignsIn)
     EXPECT_TRUE(opener.opened[0].toString().contains("/telegram?start="));
     runTask(l._pollOnce());
     runTask(l._pollOnce());
-    EXPECT_FALSE(state->loggedIn());
+    EXPECT_FALSE(state->session().loggedIn());
     runTask(l._pollOnce()); // the demo login confirms on its third poll
-    EXPECT_TRUE(state->loggedIn());
-    EXPECT_TRUE(state->profile().has_value());
+    EXPECT_TRUE(state->session().loggedIn());
+    EXPECT_TRUE(state->session().profile().has_value());
     EXPECT_FALSE(l.polling());
     EXPECT_EQ(l.loginKey(), std::nullopt);
 }
@@ -158,7 +158,7 @@ TEST_F(LoginTest, DoneButProfileFailingLeavesNoSession)
     fault("/me", 500, "<html>", -1);
     runTask(l._pollOnce());
     EXPECT_EQ(l.errorMessage(), QStringLiteral("Что-то пошло не так. Попробуйте ещё раз"));
-    EXPECT_FALSE(state->loggedIn());
+    EXPECT_FALSE(state->session().loggedIn());
     EXPECT_FALSE(l.polling());
 }
 
@@ -192,7 +192,7 @@ TEST_F(LoginTest, BackAndDisposalStopThePolling)
     QCoro::Task<> late = l._pollOnce();
     login.reset(); // the screen goes away while its poll is on the way
     waitUntil([] { return false; }, 500);
-    EXPECT_FALSE(state->loggedIn());
+    EXPECT_FALSE(state->session().loggedIn());
 }
 
 TEST_F(LoginTest, TwoQuickTelevisionStartsTheLastAnswerWins)
@@ -234,7 +234,7 @@ TEST_F(LoginTest, PhoneCodeWayIn)
     EXPECT_EQ(l.codeInput(), QString());
     l.setCodeInput(QStringLiteral("123456"));
     runTask(l._verify());
-    EXPECT_TRUE(state->loggedIn());
+    EXPECT_TRUE(state->session().loggedIn());
 }
 
 TEST_F(LoginTest, PhoneCodeWithoutNetworkKeepsTheCode)
@@ -269,6 +269,6 @@ TEST_F(LoginTest, PersonalLinkWayIn)
     // The no-break space before the dash ends the link like any other white space.
     clipboard.content = QStringLiteral("  Ваша ссылка: %1\u00a0— не показывайте её никому  ").arg(QString::fromStdString(profileLink));
     runTask(l._linkLogin(true));
-    EXPECT_TRUE(state->loggedIn()) << l.errorMessage().toStdString();
+    EXPECT_TRUE(state->session().loggedIn()) << l.errorMessage().toStdString();
     EXPECT_TRUE(l.linkInput().startsWith("Ваша ссылка"));
 }

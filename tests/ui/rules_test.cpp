@@ -1,3 +1,4 @@
+#include "state/country_rules.h"
 #include "state/pricing.h"
 #include "support/qt_printers.h"
 #include "ui/widgets/common.h"
@@ -50,8 +51,8 @@ TEST(KlRules, PingClassesAndDayWords)
         const char *label;
     } pings[] = {{0, 3, "Быстро"}, {69, 3, "Быстро"}, {70, 2, "Средне"}, {129, 2, "Средне"}, {130, 1, "Медленно"}};
     for (const auto &p : pings) {
-        EXPECT_EQ(KlRules::pingClass(p.ping)["bars"].toInt(), p.bars) << p.ping;
-        EXPECT_EQ(KlRules::pingClass(p.ping)["label"].toString(), QString::fromUtf8(p.label)) << p.ping;
+        EXPECT_EQ(pingClassOf(p.ping).bars, p.bars) << p.ping;
+        EXPECT_EQ(pingClassOf(p.ping).label, QString::fromUtf8(p.label)) << p.ping;
     }
     // Negative numbers by their non-negative remainders: -1 ends in 9 and 99, -9 in 1 and 91.
     for (int n : {1, 21, 101, -9})

@@ -8,14 +8,14 @@ FocusScope {
     id: root
     readonly property AppState appState: AppScope.state
     readonly property bool tv: width >= 1600 || (Window.window && Window.window.width >= 1600)
-    readonly property int status: appState ? appState.status : AppState.Off
+    readonly property int status: appState ? appState.connection.status : ConnectionState.Off
     readonly property real orbSize: tv ? 440 : (Window.height >= 700 ? 210 : 170)
     readonly property var remedies: ({
-        [AppState.Retry]: { emoji: "sync", label: "Попробовать ещё", icon: "refresh", run: () => appState.requestConnect() },
-        [AppState.Renew]: { emoji: "hourglass", label: "Продлить подписку", icon: "premium", run: () => appState.openTab(AppState.Subscription) },
-        [AppState.Country]: { emoji: "globe", label: "Выбрать другую страну", icon: "globe", run: () => root.showServers(remedyButton) }
+        [ConnectionState.Retry]: { emoji: "sync", label: "Попробовать ещё", icon: "refresh", run: () => appState.requestConnect() },
+        [ConnectionState.Renew]: { emoji: "hourglass", label: "Продлить подписку", icon: "premium", run: () => appState.openTab(AppState.Subscription) },
+        [ConnectionState.Country]: { emoji: "globe", label: "Выбрать другую страну", icon: "globe", run: () => root.showServers(remedyButton) }
     })
-    readonly property var remedy: remedies[appState ? appState.fix : AppState.Retry]
+    readonly property var remedy: remedies[appState ? appState.connection.fix : ConnectionState.Retry]
 
     // The shell shows the chooser over everything, the tab bar included.
     // `from` is the control the chooser hands the keyboard back to; the chip when not given.
@@ -41,11 +41,11 @@ FocusScope {
             StatusPill {
                 id: pill
                 Accessible.ignored: true // the button around it says the same
-                readonly property bool active: root.appState && root.appState.subActive
-                readonly property int days: root.appState ? root.appState.daysLeft : 0
+                readonly property bool active: root.appState && root.appState.session.subActive
+                readonly property int days: root.appState ? root.appState.session.daysLeft : 0
                 // Signed in but the profile never arrived: the service is out of reach, and
                 // nothing is known about the subscription.
-                readonly property bool unknown: root.appState && !root.appState.hasProfile
+                readonly property bool unknown: root.appState && !root.appState.session.hasProfile
                 text: unknown ? "Нет связи с сервером" : active ? KlRules.daysText(days) : "Нет подписки"
                 tone: unknown ? Kl.dim : !active ? Kl.red : days > 3 ? Kl.green : Kl.amber
             }
@@ -72,7 +72,7 @@ FocusScope {
 
             Item {
                 id: hint
-                readonly property bool shown: root.appState && !root.appState.hintSeen && root.status === AppState.Off
+                readonly property bool shown: root.appState && !root.appState.hintSeen && root.status === ConnectionState.Off
                 width: parent.width
                 height: shown ? arrow.implicitHeight + 12 : 0
                 clip: true
@@ -98,13 +98,13 @@ FocusScope {
             OrbCaption {
                 width: parent.width
                 status: root.status
-                errorText: root.appState ? root.appState.connectError : ""
-                noReply: root.appState ? root.appState.stalled : false
+                errorText: root.appState ? root.appState.connection.connectError : ""
+                noReply: root.appState ? root.appState.connection.stalled : false
                 large: root.tv
                 connectingText: "Mac попросит пароль — это нормально"
                 offText: "Нажмите, чтобы включить VPN"
-                reconnecting: root.appState ? root.appState.reconnecting : false
-                reason: root.appState && root.appState.reconnectReason !== "" ? root.appState.reconnectReason
+                reconnecting: root.appState ? root.appState.connection.reconnecting : false
+                reason: root.appState && root.appState.connection.reconnectReason !== "" ? root.appState.connection.reconnectReason
                     : "Применяем новые настройки — на секунду без защиты"
             }
             Item { width: 1; height: root.tv ? 8 : 14 }
@@ -116,15 +116,15 @@ FocusScope {
                     id: chip
                     objectName: "countryChip"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    automatic: !root.appState || root.appState.serverId === "auto"
-                    name: root.appState ? root.appState.serverName : ""
+                    automatic: !root.appState || root.appState.connection.automatic
+                    name: root.appState ? root.appState.connection.serverName : ""
                     large: root.tv
                     handler: () => root.showServers(chip)
                 }
             }
             Item {
                 id: remedyBlock
-                readonly property bool shown: root.status === AppState.Error
+                readonly property bool shown: root.status === ConnectionState.Error
                 width: parent.width
                 height: shown ? remedyColumn.implicitHeight + 16 : 0
                 // Nothing follows the block, so it is never clipped: clipping cut the button's
@@ -160,7 +160,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         radius: 8
                         text: supportLink.text
-                        handler: () => root.appState.openSupport("Не получается подключиться. " + root.appState.connectError)
+                        handler: () => root.appState.openSupport("Не получается подключиться. " + root.appState.connection.connectError)
                         Text {
                             id: supportLink
                             topPadding: 8

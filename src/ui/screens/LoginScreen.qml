@@ -113,7 +113,7 @@ AuroraBackground {
                 width: parent.width
                 visible: text !== ""
                 topPadding: 14
-                text: root.appState ? root.appState.signedOutNotice : ""
+                text: root.appState ? root.appState.session.signedOutNotice : ""
                 color: Kl.amber
                 font.family: Kl.bodyFont
                 font.pixelSize: 13

@@ -4,7 +4,7 @@ import Korvalink
 // The two lines under the orb that name the connection state.
 Column {
     id: root
-    property int status: AppState.Off
+    property int status: ConnectionState.Off
     property string errorText
     property bool noReply: false
     property bool large: false
@@ -13,15 +13,15 @@ Column {
     property bool reconnecting: false
     property string reason
 
-    readonly property string title: status === AppState.Connecting ? (reconnecting ? "Переподключаемся…" : "Подключаемся…")
-        : status === AppState.On ? (noReply ? "Нет связи с сервером" : "Защищено")
-        : status === AppState.Error ? "Не подключилось" : "Не подключено"
-    readonly property color tone: status === AppState.Connecting ? Kl.hintBlue
-        : status === AppState.On ? (noReply ? Kl.amber : Kl.green)
-        : status === AppState.Error ? Kl.red : Kl.dim
-    readonly property string subtitle: status === AppState.Error ? errorText
-        : status === AppState.On ? (noReply ? "Попробуйте другую страну или «Автовыбор»" : "Можно пользоваться интернетом")
-        : status === AppState.Connecting ? (reconnecting ? (reason !== "" ? reason : "Применяем новые настройки") : connectingText)
+    readonly property string title: status === ConnectionState.Connecting ? (reconnecting ? "Переподключаемся…" : "Подключаемся…")
+        : status === ConnectionState.On ? (noReply ? "Нет связи с сервером" : "Защищено")
+        : status === ConnectionState.Error ? "Не подключилось" : "Не подключено"
+    readonly property color tone: status === ConnectionState.Connecting ? Kl.hintBlue
+        : status === ConnectionState.On ? (noReply ? Kl.amber : Kl.green)
+        : status === ConnectionState.Error ? Kl.red : Kl.dim
+    readonly property string subtitle: status === ConnectionState.Error ? errorText
+        : status === ConnectionState.On ? (noReply ? "Попробуйте другую страну или «Автовыбор»" : "Можно пользоваться интернетом")
+        : status === ConnectionState.Connecting ? (reconnecting ? (reason !== "" ? reason : "Применяем новые настройки") : connectingText)
         : offText
     spacing: 6
     Accessible.role: Accessible.StaticText

@@ -4,8 +4,8 @@ import Korvalink
 // The speed class of a ping: a label and three bars, as many lit as the class allows.
 Row {
     id: root
-    property int ping: 0
-    readonly property var speed: KlRules.pingClass(ping)
+    // {"bars", "color", "label"}, as the country list gives it.
+    property var speed: ({ bars: 0, color: "transparent", label: "" })
     spacing: 8
     Accessible.ignored: true // the chooser row says it
 

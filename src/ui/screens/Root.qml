@@ -8,7 +8,7 @@ Item {
     readonly property AppState appState: AppScope.state
     readonly property string phase: !appState || !appState.ready ? "splash"
         : !appState.onboarded ? "onb"
-        : appState.loggedIn ? "shell" : "login"
+        : appState.session.loggedIn ? "shell" : "login"
 
     readonly property var screens: ({ splash: splash, onb: onboarding, login: login, shell: shell })
     Component { id: splash; SplashScreen {} }

@@ -14,6 +14,8 @@ FocusScope {
     // without it after a click or a screen reader.
     property int focusReason: Qt.TabFocusReason
     readonly property AppState appState: AppScope.state
+    readonly property CountryListModel countries: appState ? appState.catalogue.countries : automaticOnly
+    CountryListModel { id: automaticOnly }
 
     // `from`: the control to give the keyboard back to, also when a screen reader opened the
     // chooser without moving the focus there.
@@ -22,7 +24,7 @@ FocusScope {
         const keyboard = from && (from.visualFocus === true || (from.pressable ? from.pressable.visualFocus === true : false))
         focusReason = keyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
         opened = true
-        focusRow(Math.max(0, rowIds().indexOf(appState ? appState.serverId : "auto")), 0, focusReason)
+        focusRow(countries.rowOf(appState ? appState.connection.serverId : ""), 0, focusReason)
     }
     // Moves the keyboard to the next working row from `from` in direction `step` (0: that row
     // itself when it works), wrapping round: Tab and the arrows never leave the list.
@@ -31,7 +33,7 @@ FocusScope {
         for (let k = step === 0 ? 0 : 1; k <= n; ++k) {
             const i = (((from + (step === 0 ? 1 : step) * k) % n) + n) % n
             const row = list.itemAtIndex(i)
-            if (row && row.modelData.works) {
+            if (row && row.works) {
                 list.currentIndex = i
                 if (row.card.activeFocus)
                     row.card.focus = false // so the new reason (and its ring) takes effect
@@ -51,7 +53,6 @@ FocusScope {
         const reason = focusReason
         Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus(reason) })
     }
-    function rowIds() { return list.model.map(row => row.id) }
 
     visible: opacity > 0
     opacity: opened ? 1 : 0
@@ -141,15 +142,17 @@ FocusScope {
                 Keys.onDownPressed: root.focusRow(currentIndex, 1)
                 Keys.onBacktabPressed: root.focusRow(currentIndex, -1)
                 Keys.onUpPressed: root.focusRow(currentIndex, -1)
-                model: [{ id: "auto", flag: "⚡", name: "Автовыбор", subtitle: "Самый быстрый сейчас", ping: -1, works: true }]
-                    .concat((root.appState ? root.appState.countryList : []).map(c => {
-                        const parts = KlRules.splitCountry(c.country)
-                        return { id: c.id, flag: parts.flag, name: parts.name, subtitle: "Работает", ping: c.ping, works: c.works }
-                    }))
+                model: root.countries
                 delegate: Item {
                     id: rowItem
-                    required property var modelData
                     required property int index
+                    required property string serverId
+                    required property string flag
+                    required property string name
+                    required property string subtitle
+                    required property var pingClass
+                    required property bool works
+                    required property bool selected
                     readonly property alias card: card
                     width: list.width - 2 * list.focusRoom
                     height: card.height + 10
@@ -163,13 +166,12 @@ FocusScope {
                             width: rowItem.width
                             height: line.implicitHeight + 28
                             padding: 0
-                            selected: root.appState && root.appState.serverId === rowItem.modelData.id
-                            opacity: rowItem.modelData.works ? 1 : 0.45
-                            handler: rowItem.modelData.works ? () => { root.appState.requestSelectServer(rowItem.modelData.id); root.close() } : null
+                            selected: rowItem.selected
+                            opacity: rowItem.works ? 1 : 0.45
+                            handler: rowItem.works ? () => { root.appState.requestSelectServer(rowItem.serverId); root.close() } : null
                             onActiveFocusChanged: if (activeFocus) list.currentIndex = rowItem.index // a click
-                            Accessible.name: rowItem.modelData.name
-                        Accessible.description: !rowItem.modelData.works ? "Временно недоступен"
-                            : rowItem.modelData.subtitle + (rowItem.modelData.ping >= 0 ? ", " + KlRules.pingClass(rowItem.modelData.ping).label.toLowerCase() : "")
+                            Accessible.name: rowItem.name
+                            Accessible.description: rowItem.subtitle + (rowItem.works && rowItem.pingClass ? ", " + rowItem.pingClass.label.toLowerCase() : "")
                             Row {
                                 id: line
                                 x: 16
@@ -177,7 +179,7 @@ FocusScope {
                                 width: card.width - 32
                                 spacing: 0
                                 Text {
-                                    text: rowItem.modelData.flag
+                                    text: rowItem.flag
                                     font.family: Kl.emojiFont
                                     font.pixelSize: 26 * Kl.textScale
                                     anchors.verticalCenter: parent.verticalCenter
@@ -188,7 +190,7 @@ FocusScope {
                                     anchors.verticalCenter: parent.verticalCenter
                                     Text {
                                         width: parent.width
-                                        text: rowItem.modelData.name
+                                        text: rowItem.name
                                         color: Kl.text
                                         font.family: Kl.bodyFont
                                         font.bold: true
@@ -197,7 +199,7 @@ FocusScope {
                                     }
                                     Text {
                                         width: parent.width
-                                        text: rowItem.modelData.works ? rowItem.modelData.subtitle : "Временно недоступен"
+                                        text: rowItem.subtitle
                                         color: Kl.dim
                                         font.family: Kl.bodyFont
                                         font.pixelSize: 13 * Kl.textScale
@@ -207,8 +209,8 @@ FocusScope {
                                 }
                                 PingBars {
                                     id: bars
-                                    visible: rowItem.modelData.ping >= 0
-                                    ping: Math.max(0, rowItem.modelData.ping)
+                                    visible: !!rowItem.pingClass
+                                    speed: rowItem.pingClass
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                                 Item { width: 12; height: 1 }

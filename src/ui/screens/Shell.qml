@@ -29,9 +29,9 @@ AuroraBackground {
         Component.onCompleted: if (current) active = true
     }
 
-    energy: !appState ? 0 : appState.status === AppState.On ? 1 : appState.status === AppState.Connecting ? 0.5 : 0
-    tint: !appState ? Kl.accent : appState.status === AppState.On ? Kl.connectedTint
-        : appState.status === AppState.Error ? Kl.red : Kl.accent
+    energy: !appState ? 0 : appState.connection.status === ConnectionState.On ? 1 : appState.connection.status === ConnectionState.Connecting ? 0.5 : 0
+    tint: !appState ? Kl.accent : appState.connection.status === ConnectionState.On ? Kl.connectedTint
+        : appState.connection.status === ConnectionState.Error ? Kl.red : Kl.accent
 
     // While a modal layer is open everything under it is inert: no focus, no keys, no taps,
     // and a screen reader sees it disabled.

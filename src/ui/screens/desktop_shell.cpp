@@ -20,7 +20,7 @@ bool DesktopShell::start()
 {
     try {
         m_tray.setIcon(QString::fromLatin1(iconPath));
-        connect(&m_state, &AppState::changed, this, &DesktopShell::_refresh);
+        connect(&m_state.connection(), &ConnectionState::statusChanged, this, &DesktopShell::_refresh);
         _refresh();
         m_window.onCloseRequested = [this] { m_window.hide(); };
         m_window.setPreventClose(true);
@@ -34,11 +34,7 @@ bool DesktopShell::start()
 
 void DesktopShell::_refresh()
 {
-    const AppState::VpnStatus status = m_state.status();
-    if (m_lastStatus == status)
-        return;
-    m_lastStatus = status;
-    const bool on = vpnCountsAsOn(status);
+    const bool on = vpnCountsAsOn(m_state.connection().status());
     m_tray.setTooltip(on ? QStringLiteral("Korvalink — VPN включён") : QStringLiteral("Korvalink — VPN выключен"));
     m_tray.setMenu({
         {QStringLiteral("Открыть Korvalink"), [this] { _showWindow(); }},
@@ -57,7 +53,7 @@ void DesktopShell::_showWindow()
 
 QCoro::Task<> DesktopShell::_quit()
 {
-    if (m_state.status() != AppState::VpnStatus::Off)
+    if (m_state.connection().status() != AppState::VpnStatus::Off)
         co_await m_state.disconnectVpn();
     m_tray.destroy();
     m_window.setPreventClose(false);

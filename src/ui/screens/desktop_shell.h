@@ -4,7 +4,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <optional>
 
 class Tray;
 class WindowControl;
@@ -31,5 +30,4 @@ private:
     AppState &m_state;
     Tray &m_tray;
     WindowControl &m_window;
-    std::optional<AppState::VpnStatus> m_lastStatus;
 };

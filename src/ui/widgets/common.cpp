@@ -1,5 +1,6 @@
 #include "ui/widgets/common.h"
 
+#include "state/country_rules.h"
 #include "state/pricing.h"
 
 #include <QJSEngine>
@@ -49,27 +50,8 @@ QVariantMap KlRules::avatarColors(double seed)
 
 QVariantMap KlRules::splitCountry(const QVariant &value)
 {
-    const QString text = value.isNull() ? QString() : value.toString().trimmed();
-    auto split = [](const QString &flag, const QString &name) {
-        return QVariantMap{{QStringLiteral("flag"), flag}, {QStringLiteral("name"), name}};
-    };
-    const QString globe = QStringLiteral("🌐");
-    if (text.isEmpty() || text == QLatin1String("null"))
-        return split(globe, QStringLiteral("Сервер"));
-    const QString first = firstGrapheme(text);
-    if (first.at(0).isLetter() || (first.at(0).isHighSurrogate() && QChar::isLetter(first.toUcs4().value(0))))
-        return split(globe, text);
-    const QString rest = text.mid(first.size()).trimmed();
-    return split(first, rest.isEmpty() ? QStringLiteral("Сервер") : rest);
-}
-
-QVariantMap KlRules::pingClass(int ping)
-{
-    if (ping < 70)
-        return {{"bars", 3}, {"color", QColor(0xFF34D399)}, {"label", QStringLiteral("Быстро")}};
-    if (ping < 130)
-        return {{"bars", 2}, {"color", QColor(0xFFFBBF24)}, {"label", QStringLiteral("Средне")}};
-    return {{"bars", 1}, {"color", QColor(0xFFFF5D7A)}, {"label", QStringLiteral("Медленно")}};
+    const CountryLabel label = splitCountryLabel(value.isNull() ? QString() : value.toString());
+    return {{QStringLiteral("flag"), label.flag}, {QStringLiteral("name"), label.name}};
 }
 
 QString KlRules::daysText(int days) { return QString::number(days) + QLatin1Char(' ') + dayWord(days); }

@@ -9,7 +9,7 @@ class QJSEngine;
 class QQmlEngine;
 
 // The small rules the views need, kept in C++ where they are tested: initials and colours of
-// the letter avatar, the flag/name split of a country label, speed classes, day counts and
+// the letter avatar, the flag/name split of a country label, day counts and
 // the television text scale.
 class KlRules : public QObject {
     Q_OBJECT
@@ -24,8 +24,6 @@ public:
     Q_INVOKABLE static QVariantMap avatarColors(double seed);
     // {"flag": text, "name": text}
     Q_INVOKABLE static QVariantMap splitCountry(const QVariant &value);
-    // {"bars": 1…3, "color": colour, "label": text}
-    Q_INVOKABLE static QVariantMap pingClass(int ping);
     Q_INVOKABLE static QString daysText(int days);
     // System text scale (the scaled size of 10 over 10) × 1.4, within 1.4 … 2.2.
     Q_INVOKABLE static double tvTextScaler(double systemTextScale);

@@ -1,0 +1,71 @@
+#include "state/documents.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+const Json *member(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+int wholeNumber(const Json *value, int fallback)
+{
+    if (!value || !value->is_number())
+        return fallback;
+    const double number = std::trunc(value->get<double>());
+    if (!std::isfinite(number))
+        return fallback;
+    return static_cast<int>(std::clamp<double>(number, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
+namespace {
+std::optional<QString> text(const Json *value)
+{
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return toQString(value->get<std::string>());
+}
+} // namespace
+
+Profile Profile::from(Json document)
+{
+    Profile profile;
+    profile.document = std::move(document);
+    const Json *sub = member(profile.document, "subscription");
+    if (sub && sub->is_object()) {
+        const Json *active = member(*sub, "active");
+        profile.subActive = active && active->is_boolean() && active->get<bool>();
+        profile.daysLeft = wholeNumber(member(*sub, "days_left"), 0);
+        profile.personalLink = text(member(*sub, "personal_link"));
+        if (!profile.personalLink)
+            profile.personalLink = text(member(*sub, "link"));
+    }
+    return profile;
+}
+
+QList<Country> countriesFrom(const Json &servers)
+{
+    QList<Country> countries;
+    const Json *list = member(servers, "countries");
+    if (!list || !list->is_array())
+        return countries;
+    for (const Json &entry : *list) {
+        if (!entry.is_object())
+            throw std::invalid_argument("a country entry is not an object");
+        Country country;
+        if (const Json *id = member(entry, "id"))
+            country.id = jsonText(*id);
+        if (const Json *label = member(entry, "country"))
+            country.label = jsonText(*label);
+        country.ping = std::max(-1, wholeNumber(member(entry, "ping"), -1));
+        if (const Json *works = member(entry, "works"); works && works->is_boolean())
+            country.works = works->get<bool>();
+        countries.append(std::move(country));
+    }
+    return countries;
+}

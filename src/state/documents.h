@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/json.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The service's documents, read once when they arrive. A key whose value is absent or null
+// counts as absent; a value of the wrong type gets the key's default, so reading never fails.
+
+// A key's value, or null when the key is absent or null (or `object` is not an object).
+const Json *member(const Json &object, const char *key);
+
+// The signed-in account ("/me"). The document is kept as received: the cache stores it and
+// the sync compares its text.
+struct Profile {
+    Json document;
+    bool subActive = false;
+    int daysLeft = 0; // whole days, fraction dropped toward zero
+    std::optional<QString> personalLink;
+
+    static Profile from(Json document);
+};
+
+// One entry of the server catalogue ("/servers").
+struct Country {
+    QString id;
+    std::optional<QString> label; // a flag, a space and the name
+    int ping = -1;                // milliseconds; -1 when not measured
+    bool works = true;
+
+    bool operator==(const Country &) const = default;
+};
+
+// The catalogue's countries; throws std::invalid_argument when the list holds a non-object,
+// so a damaged answer leaves the last good catalogue in place.
+QList<Country> countriesFrom(const Json &servers);
+
+// The whole-number part of a number; `fallback` for anything that is not a finite number.
+int wholeNumber(const Json *value, int fallback);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "state/app_state.h"
+
+// The state's private steps, for tests.
+struct AppStateProbe {
+    static void markHintSeen(AppState &state) { state._markHintSeen(); }
+};
