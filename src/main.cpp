@@ -4,7 +4,9 @@
 #include "app/async.h"
 #include "app/error_log.h"
 #include "app/theme.h"
+#include "nearby/nearby_advertiser.h"
 #include "platform/app_paths.h"
+#include "platform/desktop_services.h"
 #include "platform/host_channel.h"
 #include "platform/keychain_store.h"
 #include "platform/preferences.h"
@@ -42,7 +44,12 @@ int main(QGuiApplication &application)
     KeychainStore secureStore;
     DesktopHostChannel host;
     SystemAppPaths paths;
-    AppState state(preferences, secureStore, host, paths, apiBaseUrl(), AppState::_defaultEngine(paths, AppActivity::instance().visible()));
+    AppActivity &activity = AppActivity::instance();
+    SystemUrlOpener urlOpener;
+    SystemClipboard clipboard;
+    const std::unique_ptr<NearbyAdvertiser> nearby = makeBluetoothAdvertiser();
+    AppState state({preferences, secureStore, host, paths, activity, urlOpener, clipboard, *nearby}, apiBaseUrl(),
+                   AppState::defaultEngine(paths, activity.visible()));
     detach(state.init());
 
     AppScope::setState(&state);
@@ -61,12 +68,12 @@ int main(QGuiApplication &application)
 #ifndef Q_OS_MACOS
         // Without a tray and without a Dock there is no way back to a closed window: closing
         // it ends the program, after switching the VPN off.
-        windowControl.onCloseRequested = [&shell] { detach(shell._quit()); };
+        windowControl.onCloseRequested = [&shell] { detach(shell.quit()); };
         windowControl.setPreventClose(true);
 #endif
     }
 
-    AppActivity::instance().watchWindow(window);
+    activity.watchWindow(window);
     FrameClock::setDisplay(window);
     if (qEnvironmentVariableIsSet("KORVALINK_REPORT_FIRST_FRAME")) // for the start-up benchmark
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { qInfo("first frame"); },

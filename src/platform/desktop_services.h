@@ -20,13 +20,13 @@ public:
     virtual void setText(const QString &text) = 0;
 };
 
-class NearbyAdvertiser;
-
-// The opener, clipboard and Bluetooth advertiser the screens use: the system's, unless a test
-// installs others.
-struct DesktopServices {
-    UrlOpener *urlOpener;
-    Clipboard *clipboard;
-    NearbyAdvertiser *nearby;
+class SystemUrlOpener : public UrlOpener {
+public:
+    QCoro::Task<bool> open(QUrl url) override;
 };
-DesktopServices &desktopServices();
+
+class SystemClipboard : public Clipboard {
+public:
+    std::optional<QString> text() override;
+    void setText(const QString &text) override;
+};

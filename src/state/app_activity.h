@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/observable_bool.h"
+#include "state/activity.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -12,21 +13,23 @@ class QWindow;
 
 // Is the window visible, and has the user done anything lately? Background work asks it so
 // that nothing runs at full rate while nobody looks. It starts no timers of its own.
-class AppActivity : public QObject {
+class AppActivity : public QObject, public Activity {
     Q_OBJECT
 public:
     enum class Lifecycle { Resumed, Inactive, Hidden, Paused, Detached };
     static constexpr qint64 restAfterMicroseconds = 10'000'000;
 
+    // The program's tracker, fed by its window. The entry hands it to the state; the frame
+    // clocks, which the interface creates, reach it here.
     static AppActivity &instance();
 
-    ObservableBool &visible() { return m_visible; }
+    ObservableBool &visible() override { return m_visible; }
     ObservableBool &active() { return m_active; }
     int holds() const { return m_holds; }
 
     void poke();
-    void hold();
-    void release();
+    void hold() override;
+    void release() override;
     bool shouldRest() const;
     void didChangeAppLifecycleState(Lifecycle state);
 

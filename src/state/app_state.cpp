@@ -1,15 +1,15 @@
 #include "state/app_state.h"
 
 #include "app/async.h"
+#include "app/observable_bool.h"
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
+#include "state/activity.h"
 #include "state/messages.h"
 #include "state/persist.h"
-#include "state/app_activity.h"
 #include "vpn/macos_engine.h"
 
 #include <QRandomGenerator>
-#include <cmath>
 
 namespace {
 const QString installIdKey = QStringLiteral("install_id");
@@ -28,27 +28,25 @@ QString newInstallId()
 
 } // namespace
 
-AppState::AppState(Preferences &preferences, SecureStore &secureStore, HostChannel &host, const AppPaths &paths,
-                   QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine, QObject *parent)
-    : QObject(parent), m_preferences(preferences), m_host(host), m_paths(paths),
-      m_tokens(secureStore, preferences), m_apiBaseUrl(std::move(apiBaseUrl)),
-      m_engine(std::move(engine))
+AppState::AppState(AppServices services, QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine, QObject *parent)
+    : QObject(parent), m_services(services), m_tokens(services.secureStore, services.preferences),
+      m_apiBaseUrl(std::move(apiBaseUrl)), m_engine(std::move(engine))
 {
 }
 
 AppState::~AppState() = default;
 
-std::unique_ptr<VpnEngine> AppState::_defaultEngine(const AppPaths &paths, const ObservableBool &visible)
+std::unique_ptr<VpnEngine> AppState::defaultEngine(const AppPaths &paths, const ObservableBool &visible)
 {
     return std::make_unique<MacVpnEngine>(paths, MacSystem{}, QCoreApplication::applicationPid(), visible);
 }
 
 QString AppState::ensureInstallId()
 {
-    QString id = m_preferences.stringValue(installIdKey);
+    QString id = m_services.preferences.stringValue(installIdKey);
     if (id.isEmpty()) {
         id = newInstallId();
-        m_preferences.setValue(installIdKey, id);
+        m_services.preferences.setValue(installIdKey, id);
     }
     return id;
 }
@@ -61,12 +59,12 @@ QCoro::Task<> AppState::init()
     } catch (const std::exception &) {
         installId = newInstallId(); // a store that cannot be written still lets this run work
     }
-    if ((m_onboarded = m_preferences.boolValue(onboardedKey, false)))
+    if ((m_onboarded = m_services.preferences.boolValue(onboardedKey, false)))
         emit onboardedChanged();
-    const QString server = m_preferences.stringValue(serverKey);
+    const QString server = m_services.preferences.stringValue(serverKey);
     showServer(server.isEmpty() ? CountryListModel::automaticId : server);
-    m_connection.setSmartMode(m_preferences.boolValue(smartKey, true));
-    if ((m_hintSeen = m_preferences.boolValue(hintSeenKey, false)))
+    m_connection.setSmartMode(m_services.preferences.boolValue(smartKey, true));
+    if ((m_hintSeen = m_services.preferences.boolValue(hintSeenKey, false)))
         emit hintSeenChanged();
 
     Q_ASSERT(!m_api);
@@ -84,7 +82,7 @@ QCoro::Task<> AppState::init()
     detach(loadPublic());
 
     try {
-        const QVariant answer = co_await m_host.invoke(QStringLiteral("korvalink/device"),
+        const QVariant answer = co_await m_services.host.invoke(QStringLiteral("korvalink/device"),
                                                        QStringLiteral("isTelevision"));
         m_isTelevision = answer.typeId() == QMetaType::Bool && answer.toBool();
         if (m_isTelevision)
@@ -178,7 +176,7 @@ void AppState::_startSync()
     m_syncTimer->setInterval(syncPeriod);
     QObject::connect(m_syncTimer.get(), &QTimer::timeout, this, [this] { detach(sync()); });
     m_syncTimer->start();
-    QObject::connect(&AppActivity::instance().visible(), &ObservableBool::changed, this,
+    QObject::connect(&m_services.activity.visible(), &ObservableBool::changed, this,
             &AppState::_onActive, Qt::UniqueConnection);
 }
 
@@ -190,7 +188,7 @@ void AppState::_onActive(bool visible)
 
 QCoro::Task<> AppState::sync()
 {
-    if (m_syncing || !m_api || !m_api->token() || !AppActivity::instance().visible().value())
+    if (m_syncing || !m_api || !m_api->token() || !m_services.activity.visible().value())
         co_return;
     m_syncing = true;
     Json answer;
@@ -252,7 +250,7 @@ void AppState::finishOnboarding()
     if (m_onboarded)
         return;
     m_onboarded = true;
-    persist(m_preferences, onboardedKey, true);
+    persist(m_services.preferences, onboardedKey, true);
     emit onboardedChanged();
 }
 
@@ -270,7 +268,7 @@ void AppState::_markHintSeen()
     if (m_hintSeen)
         return;
     m_hintSeen = true;
-    persist(m_preferences, hintSeenKey, true);
+    persist(m_services.preferences, hintSeenKey, true);
     emit hintSeenChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/api.h"
 #include "app/json.h"
+#include "state/app_services.h"
 #include "state/catalogue.h"
 #include "state/connection_state.h"
 #include "state/session_state.h"
@@ -17,9 +18,6 @@
 
 class AppPaths;
 class ObservableBool;
-class HostChannel;
-class Preferences;
-class SecureStore;
 
 // The one controller of the running program: the session, the service documents, the VPN
 // status and the settings. Views bind to its parts (session, catalogue, connection) and to its
@@ -48,12 +46,11 @@ public:
     static constexpr std::chrono::milliseconds syncPeriod{30'000};
     static constexpr int catalogueEverySyncs = 20;
 
-    AppState(Preferences &preferences, SecureStore &secureStore, HostChannel &host, const AppPaths &paths,
-             QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine, QObject *parent = nullptr);
+    AppState(AppServices services, QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine, QObject *parent = nullptr);
     ~AppState() override;
 
     // The macOS engine for this process.
-    static std::unique_ptr<VpnEngine> _defaultEngine(const AppPaths &paths, const ObservableBool &visible);
+    static std::unique_ptr<VpnEngine> defaultEngine(const AppPaths &paths, const ObservableBool &visible);
 
     // Start-up; never fails.
     QCoro::Task<> init();
@@ -88,6 +85,8 @@ public:
     const SessionState &session() const { return m_session; }
     const Catalogue &catalogue() const { return m_catalogue; }
     const ConnectionState &connection() const { return m_connection; }
+
+    const AppServices &services() const { return m_services; }
 
     // Fields.
     VpnEngine &engine() { return *m_engine; }
@@ -141,9 +140,7 @@ private:
     Catalogue *cataloguePart() { return &m_catalogue; }
     ConnectionState *connectionPart() { return &m_connection; }
 
-    Preferences &m_preferences;
-    HostChannel &m_host;
-    const AppPaths &m_paths;
+    AppServices m_services;
     TokenStore m_tokens;
     QUrl m_apiBaseUrl;
     std::unique_ptr<VpnEngine> m_engine;

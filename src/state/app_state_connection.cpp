@@ -4,10 +4,10 @@
 #include "app/async.h"
 #include "app/observable_bool.h"
 #include "platform/app_paths.h"
+#include "state/activity.h"
 #include "state/messages.h"
 #include "state/persist.h"
 #include "state/subscription_download.h"
-#include "state/app_activity.h"
 #include "vpn/geo_assets.h"
 #include "vpn/xray_config.h"
 
@@ -24,7 +24,7 @@ QCoro::Task<QString> AppState::buildTunnelConfig()
     GeoSource geo;
     geo.client = &m_api->client();
     geo.origin = m_apiBaseUrl.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    geo.applicationSupportDir = m_paths.applicationSupportDir();
+    geo.applicationSupportDir = m_services.paths.applicationSupportDir();
     const QString geoFolder = co_await ensureGeoAssets(geo);
     co_return buildXrayConfig(subscription, geoFolder, country, m_connection.smartMode());
 }
@@ -56,7 +56,7 @@ QCoro::Task<> AppState::connectVpn()
         co_return;
     m_connection.setFailure(m_connection.fix(), QString());
     m_connection.setStatus(VpnStatus::Connecting);
-    AppActivity::instance().hold();
+    m_services.activity.hold();
     _markHintSeen();
 
     std::exception_ptr failure;
@@ -68,7 +68,7 @@ QCoro::Task<> AppState::connectVpn()
     }
     if (failure) {
         failConnect(failure);
-        AppActivity::instance().release();
+        m_services.activity.release();
         co_return;
     }
     if (m_connection.status() != VpnStatus::Connecting) {
@@ -77,12 +77,12 @@ QCoro::Task<> AppState::connectVpn()
             co_await m_engine->stop();
         } catch (const std::exception &) {
         }
-        AppActivity::instance().release();
+        m_services.activity.release();
         co_return;
     }
     _listenStats();
     m_connection.setStatus(VpnStatus::On);
-    AppActivity::instance().release();
+    m_services.activity.release();
 }
 
 QCoro::Task<> AppState::disconnectVpn()
@@ -162,14 +162,14 @@ QCoro::Task<> AppState::toggle()
 QCoro::Task<> AppState::setSmartMode(bool on)
 {
     m_connection.setSmartMode(on);
-    persist(m_preferences, QStringLiteral("smart"), on);
+    persist(m_services.preferences, QStringLiteral("smart"), on);
     co_await _applyToTunnel();
 }
 
 QCoro::Task<> AppState::selectServer(QString id)
 {
     showServer(id);
-    persist(m_preferences, QStringLiteral("server"), id);
+    persist(m_services.preferences, QStringLiteral("server"), id);
     co_await _applyToTunnel();
 }
 
@@ -194,7 +194,7 @@ void AppState::showServer(const QString &id)
 
 int AppState::noReplyTicks() const
 {
-    return AppActivity::instance().visible().value() ? 3 : 2;
+    return m_services.activity.visible().value() ? 3 : 2;
 }
 
 void AppState::_listenStats()

@@ -32,23 +32,25 @@ public:
     QCoro::Task<bool> isRunning() override;
 
     using Counters = NetstatCounters;
-    QCoro::Task<std::optional<Counters>> _counters();
-    void _watch();
-    QString _xray() const;
-
-    QCoro::Task<bool> _installed();
-    QCoro::Task<> _install();
-    QCoro::Task<ProcessResult> _elevate(QString command);
     // The one root command line that installs the helper, the core and the sudo rule.
     QString installCommand(const QString &uid) const;
-    QCoro::Task<int> _helper(QStringList arguments, std::optional<QString> input = std::nullopt);
-    static QString _q(const QString &text);
     // The helper's text as installed: the carried script with this system's osascript.
     QString helperScript() const;
+    // Single-quotes a word for /bin/sh.
+    static QString _q(const QString &text);
 
     bool watching() const { return !m_watchTimer.isNull(); }
 
 private:
+    friend struct MacVpnEngineProbe; // tests reach the private steps through it
+
+    QCoro::Task<std::optional<Counters>> _counters();
+    void _watch();
+    QString _xray() const;
+    QCoro::Task<bool> _installed();
+    QCoro::Task<> _install();
+    QCoro::Task<ProcessResult> _elevate(QString command);
+    QCoro::Task<int> _helper(QStringList arguments, std::optional<QString> input = std::nullopt);
     struct WatchState {
         bool first = true;
         bool busy = false;

@@ -2,7 +2,6 @@
 #include "support/app_state_probe.h"
 #include "support/run_task.h"
 #include "support/signal_counter.h"
-#include "state/app_activity.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -124,12 +123,12 @@ TEST_F(AppStateTest, SyncFetchesOnlyWhileVisibleAndNotifiesOnlyOnChange)
     QSignalSpy spy(&s.session(), &SessionState::profileChanged);
     const int before = count("/me");
 
-    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Hidden);
+    activity.shown.set(false);
     runTask(s.sync());
     EXPECT_EQ(count("/me"), before);
 
     // Showing the window runs a pass at once; the profile is unchanged, so nobody redraws.
-    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
+    activity.shown.set(true);
     ASSERT_TRUE(waitUntil([&] { return count("/me") == before + 1 && !s.syncing(); }));
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(s.syncTicks(), 1);

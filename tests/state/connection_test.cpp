@@ -55,7 +55,7 @@ TEST_F(ConnectionTest, ConnectBuildsTheTunnelFromThePersonalLink)
     runTask(s.connectVpn());
     EXPECT_EQ(s.connection().status(), Status::On);
     EXPECT_EQ(seen.first(), Status::Connecting);
-    EXPECT_EQ(AppActivity::instance().holds(), 0);
+    EXPECT_EQ(activity.holds, 0);
     EXPECT_TRUE(s.hintSeen());
     EXPECT_TRUE(s.listeningToStats());
 
@@ -130,7 +130,7 @@ TEST_F(ConnectionTest, EveryFailureHasItsTextAndRemedy)
         EXPECT_EQ(s.connection().status(), Status::Error) << row.cause;
         EXPECT_EQ(s.connection().connectError(), row.text) << row.cause;
         EXPECT_EQ(s.connection().fix(), row.fix) << row.cause;
-        EXPECT_EQ(AppActivity::instance().holds(), 0) << row.cause;
+        EXPECT_EQ(activity.holds, 0) << row.cause;
         settle();
         state.reset();
         service.clearFaults();
@@ -165,7 +165,7 @@ TEST_F(ConnectionTest, SecondConnectIsIgnoredAndDisconnectDuringConnectLeavesThe
     EXPECT_EQ(s.connection().status(), Status::Off);
     EXPECT_EQ(engine->starts, 1);
     EXPECT_FALSE(engine->running);
-    EXPECT_EQ(AppActivity::instance().holds(), 0);
+    EXPECT_EQ(activity.holds, 0);
 }
 
 TEST_F(ConnectionTest, OneAutomaticReconnectPerSilence)
@@ -197,14 +197,14 @@ TEST_F(ConnectionTest, ReconnectShowsItsReasonAndHiddenWindowStallsSooner)
 {
     AppState &s = connected();
     engine->startDelay = std::chrono::milliseconds(200);
-    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Hidden);
+    activity.shown.set(false);
     EXPECT_EQ(s.noReplyTicks(), 2);
     silence(2);
     ASSERT_TRUE(waitUntil([&] { return s.connection().reconnecting(); }));
     EXPECT_EQ(s.connection().reconnectReason(), QStringLiteral("Сеть сменилась — переподключаемся"));
     ASSERT_TRUE(waitUntil([&] { return !s.connection().reconnecting(); }));
     EXPECT_EQ(s.connection().reconnectReason(), std::nullopt);
-    AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
+    activity.shown.set(true);
     EXPECT_EQ(s.noReplyTicks(), 3);
 }
 

@@ -6,10 +6,10 @@
 #include "support/fake_app_paths.h"
 #include "support/fake_engine.h"
 #include "support/fake_secure_store.h"
+#include "support/fake_services.h"
 #include "support/run_task.h"
 #include "support/scratch_preferences.h"
 #include "support/wait_until.h"
-#include "state/app_activity.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,16 @@ public:
     FakeSecureStore secure;
     DesktopHostChannel host;
     FakeAppPaths paths;
+    FakeActivity activity;
+    FakeOpener opener;
+    FakeClipboard clipboard;
+    FakeAdvertiser nearby;
     FakeEngine *engine = nullptr;
     std::unique_ptr<AppState> state;
 
     void SetUp() override
     {
         service.start();
-        AppActivity::instance().didChangeAppLifecycleState(AppActivity::Lifecycle::Resumed);
     }
     void TearDown() override
     {
@@ -42,7 +45,9 @@ public:
         engine = fake.get();
         const QString base = QString::fromStdString(origin.empty() ? service.origin() : origin) + "/api/app/v1";
         paths.support = prefs.dir.path();
-        state = std::make_unique<AppState>(prefs.store, secure, host, paths, QUrl(base), std::move(fake));
+        state = std::make_unique<AppState>(
+            AppServices{prefs.store, secure, host, paths, activity, opener, clipboard, nearby}, QUrl(base),
+            std::move(fake));
         return *state;
     }
 

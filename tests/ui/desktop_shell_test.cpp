@@ -128,7 +128,7 @@ TEST_F(DesktopShellTest, QuitSwitchesTheVpnOffBeforeEnding)
     runTask(s.connectVpn());
     ASSERT_EQ(s.connection().status(), AppState::VpnStatus::On);
     journal.clear();
-    runTask(shell->_quit());
+    runTask(shell->quit());
     EXPECT_EQ(s.connection().status(), AppState::VpnStatus::Off);
     EXPECT_FALSE(engine->running);
     EXPECT_EQ(journal, (QStringList{"tray destroyed", "window destroyed"}));

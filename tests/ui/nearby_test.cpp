@@ -1,48 +1,12 @@
 #include "nearby/nearby.h"
 #include "nearby/nearby_advertiser.h"
+#include "support/fake_services.h"
 #include "support/run_task.h"
 #include "support/wait_until.h"
 #include "ui/widgets/qr_code.h"
 
-#include <QCoroSignal>
 #include <gtest/gtest.h>
 
-namespace {
-// A peripheral that records its commands; capabilities may be held back until released.
-class FakeAdvertiser : public QObject, public NearbyAdvertiser {
-    Q_OBJECT
-public:
-    Capabilities caps{true, false};
-    bool noAdapter = false;
-    bool holdCapabilities = false;
-    QStringList journal;
-    std::optional<Advertisement> advertising;
-
-    QCoro::Task<Capabilities> capabilities() override
-    {
-        if (holdCapabilities)
-            co_await qCoro(this, &FakeAdvertiser::released);
-        if (noAdapter)
-            throw std::runtime_error("нет адаптера Bluetooth");
-        co_return caps;
-    }
-    QCoro::Task<> start(Advertisement advertisement) override
-    {
-        journal.append("start");
-        advertising = advertisement;
-        co_return;
-    }
-    QCoro::Task<> stop() override
-    {
-        journal.append("stop");
-        advertising.reset();
-        co_return;
-    }
-
-signals:
-    void released();
-};
-} // namespace
 
 TEST(Nearby, MacFormIsAServiceUuidAndALocalName)
 {

@@ -7,6 +7,11 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+// The engine's private steps, for these tests.
+struct MacVpnEngineProbe {
+    static QCoro::Task<bool> installed(MacVpnEngine &engine) { return engine._installed(); }
+};
+
 namespace {
 class MacVpnEngineTest : public ::testing::Test {
 protected:
@@ -65,7 +70,7 @@ TEST_F(MacVpnEngineTest, FirstStartInstallsOnceAndLaterStartsAskNoPassword)
     EXPECT_EQ(QString::fromUtf8(sudoers.readAll()),
               "#" + uid + " ALL=(root) NOPASSWD: " + shim.system.helperPath() + "\n");
     EXPECT_FALSE(QFileInfo::exists(shim.supportDir + "/korvalink-vpn.sh")); // the temporary copy is gone
-    EXPECT_TRUE(runTask(engine->_installed()));
+    EXPECT_TRUE(runTask(MacVpnEngineProbe::installed(*engine)));
 
     runTask(engine->stop());
     EXPECT_FALSE(shim.interfaceUp());
@@ -99,7 +104,7 @@ TEST_F(MacVpnEngineTest, ChangedHelperOrCoreCountsAsOutdated)
     ASSERT_TRUE(core.open(QIODevice::Append));
     core.write("\n# changed\n");
     core.close();
-    EXPECT_FALSE(runTask(engine->_installed()));
+    EXPECT_FALSE(runTask(MacVpnEngineProbe::installed(*engine)));
     runTask(engine->start(config()));
     EXPECT_EQ(shim.dialogs(), 2);
 }
@@ -164,7 +169,7 @@ TEST_F(MacVpnEngineTest, InstallTrustsNothingTheUserCanWrite)
     ASSERT_TRUE(QFile::copy(QStringLiteral(KORVALINK_SHIMS_DIR "/korvalink-xray"), shim.resourceCore));
     EXPECT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}), 0);
     EXPECT_EQ(ShimRoot::sha256Of(shim.system.installedCorePath()), shim.system.coreSha256X64);
-    EXPECT_TRUE(runTask(engine->_installed()));
+    EXPECT_TRUE(runTask(MacVpnEngineProbe::installed(*engine)));
     EXPECT_EQ(QDir(shim.system.helperDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({QStringLiteral("korvalink-vpn"), QStringLiteral("korvalink-xray")}));
 }

@@ -3,10 +3,13 @@
 #include "app/async.h"
 #include "app/theme.h"
 #include "dev_service.h"
+#include "nearby/nearby_advertiser.h"
 #include "platform/app_paths.h"
+#include "platform/desktop_services.h"
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "state/app_activity.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
 #include "ui/widgets/frame_clock.h"
@@ -73,6 +76,23 @@ signals:
     void never();
 };
 
+// Scenes never open a browser or reach a Bluetooth adapter.
+class NoOpener : public UrlOpener {
+public:
+    QCoro::Task<bool> open(QUrl) override { co_return false; }
+};
+
+class NoAdapter : public NearbyAdvertiser {
+public:
+    QCoro::Task<Capabilities> capabilities() override
+    {
+        throw std::runtime_error("no adapter");
+        co_return {};
+    }
+    QCoro::Task<> start(Advertisement) override { co_return; }
+    QCoro::Task<> stop() override { co_return; }
+};
+
 class FixedPaths : public AppPaths {
 public:
     QString support;
@@ -109,7 +129,10 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     paths.support = scratch.path();
     auto engineOwner = std::make_unique<ScriptedEngine>();
     ScriptedEngine &engine = *engineOwner;
-    AppState state(preferences, secure, host, paths,
+    NoOpener opener;
+    SystemClipboard clipboard;
+    NoAdapter nearby;
+    AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, nearby},
                    QUrl(QString::fromStdString(service.origin()) + QStringLiteral("/api/app/v1")), std::move(engineOwner));
     AppScope::setState(&state);
 

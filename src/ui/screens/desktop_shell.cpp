@@ -41,7 +41,7 @@ void DesktopShell::_refresh()
         {on ? QStringLiteral("Выключить VPN") : QStringLiteral("Включить VPN"),
          [this, on] { on ? m_state.requestDisconnect() : m_state.requestConnect(); }},
         {QString(), {}},
-        {QStringLiteral("Выйти (VPN выключится)"), [this] { detach(_quit()); }},
+        {QStringLiteral("Выйти (VPN выключится)"), [this] { detach(quit()); }},
     });
 }
 
@@ -51,7 +51,7 @@ void DesktopShell::_showWindow()
     m_window.focus();
 }
 
-QCoro::Task<> DesktopShell::_quit()
+QCoro::Task<> DesktopShell::quit()
 {
     if (m_state.connection().status() != AppState::VpnStatus::Off)
         co_await m_state.disconnectVpn();

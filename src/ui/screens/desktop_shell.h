@@ -21,12 +21,13 @@ public:
     // tray and the hide-on-close behaviour are in place.
     bool start();
 
-    void _refresh();
-    void _showWindow();
-    QCoro::Task<> _quit();
+    // Switches the VPN off, then removes the tray icon and closes the window.
+    QCoro::Task<> quit();
     static bool vpnCountsAsOn(AppState::VpnStatus status);
 
 private:
+    void _refresh();
+    void _showWindow();
     AppState &m_state;
     Tray &m_tray;
     WindowControl &m_window;

@@ -4,8 +4,9 @@
 #include "app/async.h"
 #include "nearby/nearby.h"
 #include "platform/desktop_services.h"
+#include "app/observable_bool.h"
+#include "state/activity.h"
 #include "state/app_state.h"
-#include "state/app_activity.h"
 
 #include "api/service_url.h"
 
@@ -97,12 +98,7 @@ bool isApiError(std::exception_ptr failure)
 LoginController::LoginController(QObject *parent) : QObject(parent)
 {
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
-        if (AppActivity::instance().visible().value())
-            detach(_pollOnce());
-    });
-    // Coming back to the window polls at once instead of waiting for the next tick.
-    connect(&AppActivity::instance().visible(), &ObservableBool::changed, this, [this](bool visible) {
-        if (visible && m_pollTimer.isActive())
+        if (m_state && m_state->services().activity.visible().value())
             detach(_pollOnce());
     });
 }
@@ -110,14 +106,23 @@ LoginController::LoginController(QObject *parent) : QObject(parent)
 LoginController::~LoginController()
 {
     // No advertisement of this screen's code may outlive it.
-    detach(stopAdvertisingCode(*desktopServices().nearby));
+    if (m_state)
+        detach(stopAdvertisingCode(m_state->services().nearby));
 }
 
 void LoginController::setState(AppState *state)
 {
     if (state == m_state)
         return;
+    QObject::disconnect(m_visibilityWatch);
     m_state = state;
+    // Coming back to the window polls at once instead of waiting for the next tick.
+    if (state)
+        m_visibilityWatch = connect(&state->services().activity.visible(), &ObservableBool::changed, this,
+                                    [this](bool visible) {
+                                        if (visible && m_pollTimer.isActive())
+                                            detach(_pollOnce());
+                                    });
     emit changed();
 }
 
@@ -188,12 +193,12 @@ QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
     m_mode = tv ? Mode::Tv : Mode::TelegramWait;
     emit changed();
     if (tv && m_tvCode)
-        detach(advertiseCode(*desktopServices().nearby, *m_tvCode));
+        detach(advertiseCode(m_state->services().nearby, *m_tvCode));
     m_pollTimer.start(tv ? televisionPollPeriod : telegramPollPeriod);
     if (!tv && m_telegramUrl) {
         bool opened = false;
         if (const std::optional<QUrl> url = openableTelegramUrl(*m_telegramUrl))
-            opened = co_await desktopServices().urlOpener->open(*url);
+            opened = co_await m_state->services().urlOpener.open(*url);
         if (!self)
             co_return;
         if (!opened)
@@ -204,8 +209,9 @@ QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
 
 void LoginController::reopenTelegram()
 {
-    if (const std::optional<QUrl> url = m_telegramUrl ? openableTelegramUrl(*m_telegramUrl) : std::nullopt)
-        detach([](QUrl url) -> QCoro::Task<> { co_await desktopServices().urlOpener->open(url); }(*url));
+    const std::optional<QUrl> url = m_telegramUrl ? openableTelegramUrl(*m_telegramUrl) : std::nullopt;
+    if (url && m_state)
+        detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(m_state->services().urlOpener, *url));
 }
 
 QCoro::Task<> LoginController::_pollOnce()
@@ -316,7 +322,7 @@ QCoro::Task<> LoginController::_linkLogin(bool paste)
     if (m_busy)
         co_return;
     if (paste) {
-        const std::optional<QString> clip = desktopServices().clipboard->text();
+        const std::optional<QString> clip = m_state->services().clipboard.text();
         if (clip && !clip->trimmed().isEmpty())
             setLinkInput(clip->trimmed());
     }
@@ -342,7 +348,8 @@ QCoro::Task<> LoginController::_linkLogin(bool paste)
 
 void LoginController::_back()
 {
-    detach(stopAdvertisingCode(*desktopServices().nearby));
+    if (m_state)
+        detach(stopAdvertisingCode(m_state->services().nearby));
     stopPolling();
     m_mode = Mode::Choose;
     m_errorMessage.clear();

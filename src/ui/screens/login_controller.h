@@ -58,13 +58,6 @@ public:
     void setLinkInput(const QString &text);
     QString codeSentHint() const { return m_codeSentHint; }
 
-    QCoro::Task<> _startDeviceLogin(bool tv);
-    QCoro::Task<> _pollOnce();
-    QCoro::Task<> _requestCode();
-    QCoro::Task<> _verify();
-    QCoro::Task<> _linkLogin(bool paste = false);
-    void _back();
-
     // Start operations for the view.
     Q_INVOKABLE void startDeviceLogin(bool tv);
     Q_INVOKABLE void requestCode();
@@ -82,6 +75,15 @@ signals:
     void changed();
 
 private:
+    friend struct LoginControllerProbe; // tests reach the private steps through it
+
+    QCoro::Task<> _startDeviceLogin(bool tv);
+    QCoro::Task<> _pollOnce();
+    QCoro::Task<> _requestCode();
+    QCoro::Task<> _verify();
+    QCoro::Task<> _linkLogin(bool paste = false);
+    void _back();
+
     template <typename T>
     void assign(T &field, const T &value)
     {
@@ -105,6 +107,7 @@ private:
     bool hasTelegramUrl() const { return m_telegramUrl.has_value(); }
 
     QPointer<AppState> m_state;
+    QMetaObject::Connection m_visibilityWatch;
     Mode m_mode = Mode::Choose;
     bool m_busy = false;
     bool m_otherWaysOpen = false;

@@ -1,0 +1,13 @@
+#pragma once
+
+class ObservableBool;
+
+// What the state and its controllers ask of the activity tracker: whether the window is seen,
+// and holds that keep the interface awake while something the user started is under way.
+class Activity {
+public:
+    virtual ~Activity() = default;
+    virtual ObservableBool &visible() = 0;
+    virtual void hold() = 0;
+    virtual void release() = 0;
+};
