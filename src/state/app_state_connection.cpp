@@ -188,7 +188,7 @@ std::optional<QString> AppState::chosenCountry() const
 
 void AppState::showServer(const QString &id)
 {
-    m_connection.setServer(id, m_catalogue.labelOf(id).value_or(CountryListModel::automaticName));
+    m_connection.setServer(id, m_catalogue.labelOf(id).value_or(StateText::automaticServer));
     m_catalogue.select(id);
 }
 

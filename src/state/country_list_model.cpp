@@ -1,6 +1,7 @@
 #include "state/country_list_model.h"
 
 #include "state/country_rules.h"
+#include "state/messages.h"
 
 CountryListModel::CountryListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -61,8 +62,8 @@ QVariant CountryListModel::data(const QModelIndex &index, int role) const
     if (row == 0) {
         switch (role) {
         case FlagRole: return QStringLiteral("⚡");
-        case NameRole: return automaticName;
-        case SubtitleRole: return QStringLiteral("Самый быстрый сейчас");
+        case NameRole: return StateText::automaticServer;
+        case SubtitleRole: return StateText::automaticSubtitle;
         case PingClassRole: return {};
         case WorksRole: return true;
         default: return {};
@@ -72,7 +73,7 @@ QVariant CountryListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case FlagRole: return splitCountryLabel(country.label.value_or(QString())).flag;
     case NameRole: return splitCountryLabel(country.label.value_or(QString())).name;
-    case SubtitleRole: return country.works ? QStringLiteral("Работает") : QStringLiteral("Временно недоступен");
+    case SubtitleRole: return country.works ? StateText::serverWorks : StateText::serverUnavailable;
     case PingClassRole: return country.ping < 0 ? QVariant() : QVariant(pingClassOf(country.ping).toMap());
     case WorksRole: return country.works;
     default: return {};

@@ -24,7 +24,6 @@ public:
     Q_ENUM(Role)
 
     static inline const QString automaticId = QStringLiteral("auto");
-    static inline const QString automaticName = QStringLiteral("Автовыбор");
 
     explicit CountryListModel(QObject *parent = nullptr);
 

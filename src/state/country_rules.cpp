@@ -1,12 +1,14 @@
 #include "state/country_rules.h"
 
+#include "state/messages.h"
+
 #include <QTextBoundaryFinder>
 
 CountryLabel splitCountryLabel(const QString &label)
 {
     const QString text = label.trimmed();
     const QString globe = QStringLiteral("🌐");
-    const QString unnamed = QStringLiteral("Сервер");
+    const QString &unnamed = StateText::unnamedServer;
     if (text.isEmpty() || text == QLatin1String("null"))
         return {globe, unnamed};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -21,10 +23,10 @@ CountryLabel splitCountryLabel(const QString &label)
 PingClass pingClassOf(int ping)
 {
     if (ping < 70)
-        return {3, QColor(0xFF34D399), QStringLiteral("Быстро")};
+        return {3, QColor(0xFF34D399), StateText::pingFast};
     if (ping < 130)
-        return {2, QColor(0xFFFBBF24), QStringLiteral("Средне")};
-    return {1, QColor(0xFFFF5D7A), QStringLiteral("Медленно")};
+        return {2, QColor(0xFFFBBF24), StateText::pingMedium};
+    return {1, QColor(0xFFFF5D7A), StateText::pingSlow};
 }
 
 QVariantMap PingClass::toMap() const

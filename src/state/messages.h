@@ -12,4 +12,15 @@ inline const QString noSubscription = QStringLiteral("Нет активной п
 inline const QString connectFailed =
     QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз");
 inline const QString networkChanged = QStringLiteral("Сеть сменилась — переподключаемся");
+inline const QString subscriptionNotLoaded = QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз");
+
+// The server chooser.
+inline const QString automaticServer = QStringLiteral("Автовыбор");
+inline const QString automaticSubtitle = QStringLiteral("Самый быстрый сейчас");
+inline const QString serverWorks = QStringLiteral("Работает");
+inline const QString serverUnavailable = QStringLiteral("Временно недоступен");
+inline const QString unnamedServer = QStringLiteral("Сервер");
+inline const QString pingFast = QStringLiteral("Быстро");
+inline const QString pingMedium = QStringLiteral("Средне");
+inline const QString pingSlow = QStringLiteral("Медленно");
 } // namespace StateText

@@ -2,6 +2,7 @@
 
 #include "api/api_error.h"
 #include "app/http.h"
+#include "state/messages.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -31,6 +32,6 @@ QCoro::Task<QString> downloadSubscription(QNetworkAccessManager &client, QString
     const HttpAnswer answer = co_await httpRequest(client, request, {timeout, maxSubscriptionBytes});
     if (answer.status != 200)
         throw ApiError(answer.status, QStringLiteral("config"),
-                       QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз"));
+                       StateText::subscriptionNotLoaded);
     co_return decodeBody(answer.body, answer.contentType);
 }

@@ -3,6 +3,7 @@
 #include "app/async.h"
 #include "app/json.h"
 #include "platform/app_paths.h"
+#include "vpn/messages.h"
 #include "vpn/netstat_counters.h"
 
 #include <QCryptographicHash>
@@ -13,10 +14,6 @@
 
 namespace {
 const QString interfaceName = QStringLiteral("utun123");
-const QString deniedMessage = QStringLiteral("macOS не разрешил включить VPN");
-const QString startCancelledMessage = QStringLiteral("Чтобы включить VPN, введите пароль от Mac в системном окне");
-const QString stopCancelledMessage = QStringLiteral("Чтобы выключить VPN, введите пароль от Mac в системном окне");
-const QString missingFilesMessage = QStringLiteral("Не хватает файлов программы. Переустановите Korvalink");
 const QStringList stopArguments{QStringLiteral("stop")};
 
 // The helper's own refusals: bad arguments (2), a refused configuration (3), an old core that
@@ -27,7 +24,6 @@ QStringList netstatArguments()
 {
     return {QStringLiteral("-ibn"), QStringLiteral("-I"), interfaceName};
 }
-const QString passwordPrompt = QStringLiteral("Korvalink спрашивает пароль один раз, чтобы дальше включать VPN без него");
 
 QString readText(const QString &path)
 {
@@ -77,9 +73,9 @@ QCoro::Task<> MacVpnEngine::start(QString config)
     } catch (const std::exception &) {
     }
     if (m_paths.executablePath().contains(QLatin1String("AppTranslocation")))
-        throw VpnStartError(QStringLiteral("Перенесите Korvalink в папку «Программы» и откройте оттуда"));
+        throw VpnStartError(VpnText::moveToApplications);
     if (!QFileInfo::exists(_xray()))
-        throw VpnStartError(missingFilesMessage);
+        throw VpnStartError(VpnText::missingFiles);
     const QString supportDir = m_paths.applicationSupportDir();
     const Json parsed = parseJson(config.toStdString());
     if (!parsed.is_object())
@@ -95,12 +91,12 @@ QCoro::Task<> MacVpnEngine::start(QString config)
         co_await _install();
     const int started = co_await _helper(arguments, config);
     if (helperRefused(started))
-        throw VpnStartError(deniedMessage); // a reinstall cannot change the helper's verdict
+        throw VpnStartError(VpnText::denied); // a reinstall cannot change the helper's verdict
     if (started != 0) {
         // sudo itself failed: the rule may have been removed by hand. Repair once.
         co_await _install();
         if (co_await _helper(arguments, config) != 0)
-            throw VpnStartError(deniedMessage);
+            throw VpnStartError(VpnText::denied);
     }
     for (int poll = 0; poll < startPolls; ++poll) {
         co_await sleepFor(m_system.pollWait);
@@ -110,7 +106,7 @@ QCoro::Task<> MacVpnEngine::start(QString config)
         }
     }
     co_await _helper(stopArguments);
-    throw VpnStartError(QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз"));
+    throw VpnStartError(VpnText::didNotStart);
 }
 
 QCoro::Task<> MacVpnEngine::stop()
@@ -127,14 +123,14 @@ QCoro::Task<> MacVpnEngine::stop()
         } catch (const ProcessError &) {
         }
         if (killed.exitCode != 0 && killed.err.contains(QLatin1String("-128")))
-            throw VpnStartError(stopCancelledMessage);
+            throw VpnStartError(VpnText::stopCancelled);
     }
     for (int poll = 0; poll < stopPolls; ++poll) {
         co_await sleepFor(m_system.pollWait);
         if (!co_await _counters())
             co_return;
     }
-    throw VpnStartError(QStringLiteral("Не удалось выключить VPN. Перезагрузите Mac"));
+    throw VpnStartError(VpnText::didNotStop);
 }
 
 QCoro::Task<bool> MacVpnEngine::isRunning()
@@ -235,15 +231,15 @@ QCoro::Task<> MacVpnEngine::_install()
     // password dialog for it.
     const QString expected = expectedCoreSha256();
     if (expected.isEmpty() || co_await sha256Of(_xray()) != expected)
-        throw VpnStartError(missingFilesMessage);
+        throw VpnStartError(VpnText::missingFiles);
     const QString uid = (co_await runProcess(m_system.id, QStringList(QLatin1String("-u")))).out.trimmed();
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     if (!digits.match(uid).hasMatch())
-        throw VpnStartError(deniedMessage);
+        throw VpnStartError(VpnText::denied);
 
     const ProcessResult result = co_await _elevate(installCommand(uid));
     if (result.exitCode != 0)
-        throw VpnStartError(result.err.contains(QLatin1String("-128")) ? startCancelledMessage : deniedMessage);
+        throw VpnStartError(result.err.contains(QLatin1String("-128")) ? VpnText::startCancelled : VpnText::denied);
 }
 
 QString MacVpnEngine::installCommand(const QString &uid) const
@@ -284,7 +280,7 @@ QString MacVpnEngine::installCommand(const QString &uid) const
 QCoro::Task<ProcessResult> MacVpnEngine::_elevate(QString command)
 {
     const QString script = QStringLiteral("do shell script ") + toQString(Json(command.toStdString()).dump())
-        + QStringLiteral(" with prompt \"") + passwordPrompt + QStringLiteral("\" with administrator privileges");
+        + QStringLiteral(" with prompt \"") + VpnText::passwordPrompt + QStringLiteral("\" with administrator privileges");
     ProcessOptions options;
     options.timeLimit = m_system.dialogTimeLimit;
     co_return co_await runProcess(m_system.osascript, QStringList() << QLatin1String("-e") << script, options);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vpn/messages.h"
+
 #include "app/errors.h"
 #include "app/json.h"
 
@@ -12,7 +14,7 @@
 class CountryUnavailable : public UserFacingError {
 public:
     CountryUnavailable()
-        : UserFacingError(QStringLiteral("Эта страна сейчас недоступна. Выберите другую или «Автовыбор»")) {}
+        : UserFacingError(VpnText::countryUnavailable) {}
 };
 
 // The subscription document is JSON but holds nothing usable.

@@ -8,14 +8,13 @@ Pressable {
     property string name
     property bool large: false
     readonly property var parts: KlRules.splitCountry(name)
-    readonly property string shownName: automatic ? "Автовыбор" : parts.name
+    readonly property string shownName: parts.name
     pressedScale: 0.97
     radius: height / 2
     implicitWidth: capsule.width
     implicitHeight: capsule.height
     text: Accessible.name
-    Accessible.name: automatic ? "Страна: автовыбор. Нажмите, чтобы сменить"
-        : "Страна: " + parts.name + ". Нажмите, чтобы сменить"
+    Accessible.name: "Страна: " + (automatic ? parts.name.toLowerCase() : parts.name) + ". Нажмите, чтобы сменить"
 
     Rectangle {
         id: capsule
