@@ -3,6 +3,7 @@ import QtTest
 import Korvalink
 
 Item {
+    id: scene
     width: 420
     height: 200
     property string code
@@ -20,29 +21,29 @@ Item {
         name: "CodeCells"
         when: windowShown
 
-        function init() { code = ""; completions = 0 }
+        function init() { scene.code = ""; scene.completions = 0 }
 
         function test_onlyDigitsAndSixCompleteAtOnce() {
             mouseClick(cells)
             keyClick("1"); keyClick("a"); keyClick("2"); keyClick("-"); keyClick("3")
-            compare(code, "123")
-            compare(completions, 0)
+            compare(scene.code, "123")
+            compare(scene.completions, 0)
             keyClick("4"); keyClick("5")
-            compare(completions, 0)
+            compare(scene.completions, 0)
             keyClick("6")
-            compare(code, "123456")
-            compare(completions, 1)
+            compare(scene.code, "123456")
+            compare(scene.completions, 1)
             keyClick("7") // a seventh digit does not fit
-            compare(code, "123456")
+            compare(scene.code, "123456")
         }
 
         function test_clearedFromOutsideEmptiesTheCells() {
             mouseClick(cells)
             keyClick("9")
-            compare(code, "9")
-            code = ""
+            compare(scene.code, "9")
+            scene.code = ""
             keyClick("8")
-            compare(code, "8")
+            compare(scene.code, "8")
         }
     }
 }

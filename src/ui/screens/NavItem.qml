@@ -27,7 +27,7 @@ Pressable {
         Accessible.selected: root.selected
         Accessible.focusable: true
         Accessible.focused: root.activeFocus
-        Accessible.onPressAction: if (root.enabled) root.handler()
+        Accessible.onPressAction: root.activate()
     }
 
     Rectangle {

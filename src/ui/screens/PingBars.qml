@@ -1,16 +1,18 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvalink
 
 // The speed class of a ping: a label and three bars, as many lit as the class allows.
 Row {
     id: root
-    // {"bars", "color", "label"}, as the country list gives it.
-    property var speed: ({ bars: 0, color: "transparent", label: "" })
+    // {"bars", "color", "label"}, as the country list gives it; nothing when not measured.
+    property var speed: null
+    readonly property int bars: speed ? speed.bars : 0
     spacing: 8
     Accessible.ignored: true // the chooser row says it
 
     Text {
-        text: root.speed.label
+        text: root.speed ? root.speed.label : ""
         color: Kl.dim
         font.family: Kl.bodyFont
         font.pixelSize: 12 * Kl.textScale
@@ -28,7 +30,7 @@ Row {
                 height: 4 * (index + 1) + 6
                 radius: 2
                 y: 18 - height
-                color: index + 1 <= root.speed.bars ? root.speed.color : "#29FFFFFF"
+                color: index + 1 <= root.bars ? root.speed.color : "#29FFFFFF"
             }
         }
     }

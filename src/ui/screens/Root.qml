@@ -10,28 +10,25 @@ Item {
         : !appState.onboarded ? "onb"
         : appState.session.loggedIn ? "shell" : "login"
 
-    readonly property var screens: ({ splash: splash, onb: onboarding, login: login, shell: shell })
-    Component { id: splash; SplashScreen {} }
-    Component { id: onboarding; OnboardingScreen {} }
-    Component { id: login; LoginScreen {} }
-    Component { id: shell; Shell {} }
-
-    Repeater {
-        model: ["splash", "onb", "login", "shell"]
-        delegate: Loader {
-            required property string modelData
-            readonly property bool current: root.phase === modelData
-            anchors.fill: parent
-            active: current || opacity > 0
-            visible: opacity > 0
-            enabled: current // a screen fading out takes no keys, focus or taps
-            opacity: current ? 1 : 0
-            scale: current ? 1 : 0.98
-            z: current ? 1 : 0
-            focus: current
-            sourceComponent: root.screens[modelData]
-            Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
-            Behavior on scale { NumberAnimation { duration: 600; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
-        }
+    // One holder per screen; it stays loaded while it fades out.
+    component ScreenHolder: Loader {
+        required property string screen
+        required property string shownPhase
+        readonly property bool current: shownPhase === screen
+        anchors.fill: parent
+        active: current || opacity > 0
+        visible: opacity > 0
+        enabled: current // a screen fading out takes no keys, focus or taps
+        opacity: current ? 1 : 0
+        scale: current ? 1 : 0.98
+        z: current ? 1 : 0
+        focus: current
+        Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+        Behavior on scale { NumberAnimation { duration: 600; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
     }
+
+    ScreenHolder { screen: "splash"; shownPhase: root.phase; sourceComponent: SplashScreen {} }
+    ScreenHolder { screen: "onb"; shownPhase: root.phase; sourceComponent: OnboardingScreen {} }
+    ScreenHolder { screen: "login"; shownPhase: root.phase; sourceComponent: LoginScreen {} }
+    ScreenHolder { screen: "shell"; shownPhase: root.phase; sourceComponent: Shell {} }
 }

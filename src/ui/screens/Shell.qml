@@ -20,7 +20,8 @@ AuroraBackground {
     // choices and scroll position) while other tabs show.
     component TabHolder: Loader {
         required property int tab
-        readonly property bool current: shell.currentTab === tab
+        required property int shownTab
+        readonly property bool current: shownTab === tab
         anchors.fill: parent
         active: false
         visible: current
@@ -64,10 +65,10 @@ AuroraBackground {
             height: parent.height
             anchors.horizontalCenter: parent.horizontalCenter
             scale: 1
-            TabHolder { tab: AppState.Home; sourceComponent: homeTab }
-            TabHolder { tab: AppState.Subscription; sourceComponent: subscriptionTab }
-            TabHolder { tab: AppState.Support; sourceComponent: supportTab }
-            TabHolder { tab: AppState.Profile; sourceComponent: profileTab }
+            TabHolder { tab: AppState.Home; shownTab: shell.currentTab; sourceComponent: homeTab }
+            TabHolder { tab: AppState.Subscription; shownTab: shell.currentTab; sourceComponent: subscriptionTab }
+            TabHolder { tab: AppState.Support; shownTab: shell.currentTab; sourceComponent: supportTab }
+            TabHolder { tab: AppState.Profile; shownTab: shell.currentTab; sourceComponent: profileTab }
         }
         Component {
             id: homeTab
@@ -98,23 +99,13 @@ AuroraBackground {
             x: 10
             y: 18
             spacing: 0
-            Accessible.role: Accessible.PageTabList
-            Accessible.name: "Разделы"
             LogoMark { size: 48; anchors.horizontalCenter: parent.horizontalCenter }
             Item { width: 1; height: 28 }
-            Repeater {
-                model: root.tabs
-                delegate: Column {
-                    required property var modelData
-                    NavItem {
-                        glyph: modelData.icon
-                        label: modelData.label
-                        vertical: true
-                        selected: shell.currentTab === modelData.tab
-                        handler: () => shell.currentTab = modelData.tab
-                    }
-                    Item { width: 1; height: 8 }
-                }
+            NavTabs {
+                tabs: root.tabs
+                currentTab: shell.currentTab
+                vertical: true
+                onChosen: tab => shell.currentTab = tab
             }
         }
     }
@@ -133,23 +124,11 @@ AuroraBackground {
         color: "#E60A0E22"
         border.width: 1
         border.color: "#17FFFFFF"
-        Row {
+        NavTabs {
             anchors.fill: parent
-            Accessible.role: Accessible.PageTabList
-            Accessible.name: "Разделы"
-            Repeater {
-                model: root.tabs
-                delegate: NavItem {
-                    required property var modelData
-                    width: bar.width / 4
-                    height: bar.height
-                    glyph: modelData.icon
-                    label: modelData.label
-                    vertical: false
-                    selected: shell.currentTab === modelData.tab
-                    handler: () => shell.currentTab = modelData.tab
-                }
-            }
+            tabs: root.tabs
+            currentTab: shell.currentTab
+            onChosen: tab => shell.currentTab = tab
         }
     }
 

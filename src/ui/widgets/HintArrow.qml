@@ -19,7 +19,7 @@ Column {
         const m = (clock.value / 1.1) % 2
         return m >= 1 ? 2 - m : m
     }
-    transform: Translate { y: Kl.calm ? 0 : easeInOut(root.phase) * 10 }
+    transform: Translate { y: Kl.calm ? 0 : root.easeInOut(root.phase) * 10 }
     function easeInOut(t) { return t < 0.5 ? 2 * t * t : 1 - Math.pow(-2 * t + 2, 2) / 2 }
 
     Text {

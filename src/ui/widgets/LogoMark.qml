@@ -36,7 +36,8 @@ Item {
             anchors.fill: parent
             anchors.margins: root.size * 0.14
             source: "qrc:/assets/logo-mark.png"
-            sourceSize: Qt.size(width * 2, height * 2)
+            sourceSize.width: width * 2
+            sourceSize.height: height * 2
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

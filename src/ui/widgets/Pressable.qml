@@ -22,20 +22,27 @@ T.AbstractButton {
     padding: 0
     Accessible.role: Accessible.Button
 
-    onClicked: if (enabled) handler()
+    // Runs the handler once; every way of pressing comes here.
+    function activate() {
+        if (enabled)
+            handler.call(root)
+    }
+    onClicked: activate()
     // A screen reader's "Press" is a click.
-    Accessible.onPressAction: if (enabled) handler()
-    Keys.onReturnPressed: if (enabled) handler()
-    Keys.onEnterPressed: if (enabled) handler()
+    Accessible.onPressAction: activate()
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Select && enabled) {
-            handler()
+            activate()
             event.accepted = true
         }
     }
 
     background: null
-    contentItem: Item {
+    contentItem: face
+    Item {
+        id: face
         scale: root.pressed ? root.pressedScale : root.visualFocus ? 1.03 : 1
         Behavior on scale {
             NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve }

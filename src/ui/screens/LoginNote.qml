@@ -1,0 +1,13 @@
+import QtQuick
+import Korvalink
+
+// A sign-in page's explanation under its heading.
+Text {
+    width: parent ? parent.width : 0
+    color: Kl.dim
+    font.family: Kl.bodyFont
+    font.pixelSize: 15
+    lineHeight: 1.3
+    wrapMode: Text.WordWrap
+    horizontalAlignment: Text.AlignHCenter
+}

@@ -1,0 +1,15 @@
+import QtQuick
+import Korvalink
+
+// A sign-in page's heading.
+Text {
+    width: parent ? parent.width : 0
+    color: Kl.text
+    font.family: Kl.headFont
+    font.bold: true
+    font.pixelSize: 22
+    wrapMode: Text.WordWrap
+    horizontalAlignment: Text.AlignHCenter
+    Accessible.role: Accessible.Heading
+    Accessible.name: text
+}

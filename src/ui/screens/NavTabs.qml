@@ -1,0 +1,32 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Korvalink
+
+// The tab buttons: a column for the rail, a row of equal cells for the bar.
+Grid {
+    id: root
+    // [{ tab, label, icon }]
+    property var tabs: []
+    property int currentTab
+    property bool vertical: false
+    signal chosen(int tab)
+
+    columns: vertical ? 1 : Math.max(1, tabs.length)
+    rowSpacing: 8
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: "Разделы"
+
+    Repeater {
+        model: root.tabs
+        delegate: NavItem {
+            required property var modelData
+            width: root.vertical ? implicitWidth : root.width / root.tabs.length
+            height: root.vertical ? implicitHeight : root.height
+            glyph: modelData.icon
+            label: modelData.label
+            vertical: root.vertical
+            selected: root.currentTab === modelData.tab
+            handler: () => root.chosen(modelData.tab)
+        }
+    }
+}
