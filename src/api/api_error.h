@@ -2,6 +2,8 @@
 
 #include "app/errors.h"
 
+#include <exception>
+
 // A failure answer of the service (or one the program words itself, with status 0).
 // Its text form is the message alone.
 class ApiError : public UserFacingError {
@@ -12,3 +14,26 @@ public:
     int status;
     QString code;
 };
+
+// The service's message for an ApiError, `otherwise` for any other failure.
+inline QString messageOf(std::exception_ptr failure, const QString &otherwise)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &e) {
+        return e.message();
+    } catch (...) {
+        return otherwise;
+    }
+}
+
+inline bool isApiError(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

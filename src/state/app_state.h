@@ -6,6 +6,7 @@
 #include "state/catalogue.h"
 #include "state/connection_state.h"
 #include "state/session_state.h"
+#include "state/support_chat.h"
 #include "state/token_store.h"
 #include "vpn/vpn_engine.h"
 
@@ -30,6 +31,8 @@ class AppState : public QObject {
     Q_PROPERTY(SessionState *session READ sessionPart CONSTANT)
     Q_PROPERTY(Catalogue *catalogue READ cataloguePart CONSTANT)
     Q_PROPERTY(ConnectionState *connection READ connectionPart CONSTANT)
+    Q_PROPERTY(SupportChat *support READ supportPart CONSTANT)
+    Q_PROPERTY(bool hasSupportDraft READ hasSupportDraft NOTIFY supportDraftChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool onboarded READ onboarded NOTIFY onboardedChanged)
     Q_PROPERTY(bool hintSeen READ hintSeen NOTIFY hintSeenChanged)
@@ -45,6 +48,8 @@ public:
 
     static constexpr std::chrono::milliseconds syncPeriod{30'000};
     static constexpr int catalogueEverySyncs = 20;
+    static constexpr int paymentPollLimit = 200;
+    static constexpr std::chrono::milliseconds supportTimeout{100'000};
 
     AppState(AppServices services, QUrl apiBaseUrl, std::unique_ptr<VpnEngine> engine, QObject *parent = nullptr);
     ~AppState() override;
@@ -80,11 +85,25 @@ public:
     // Asks the tab shell to show a tab (tabRequested).
     Q_INVOKABLE void openTab(AppState::Tab tab);
     Q_INVOKABLE void openSupport(const QString &text);
+    // The pending support message, handed over once (empty when there is none).
+    Q_INVOKABLE QString takeSupportDraft();
+
+    // Account.
+    // Watches one payment until it is paid (then the profile reloads and paymentCompleted
+    // fires), 200 polls pass, or another payment replaces it. Returns at once.
+    void watchPayment(QString paymentId);
+    bool watchingPayment() const { return bool(m_paymentWatch); }
+    QCoro::Task<> logout();
+    Q_INVOKABLE void requestLogout();
+    // Never fails: the answer, the service's refusal or the no-connection text ends the chat.
+    QCoro::Task<> sendSupport(QString text);
+    Q_INVOKABLE void requestSendSupport(const QString &text);
 
     // Parts.
     const SessionState &session() const { return m_session; }
     const Catalogue &catalogue() const { return m_catalogue; }
     const ConnectionState &connection() const { return m_connection; }
+    const SupportChat &support() const { return m_support; }
 
     const AppServices &services() const { return m_services; }
 
@@ -98,6 +117,7 @@ public:
     bool syncing() const { return m_syncing; }
     int syncTicks() const { return m_syncTicks; }
     const std::optional<QString> &supportDraft() const { return m_supportDraft; }
+    bool hasSupportDraft() const { return m_supportDraft.has_value(); }
     int silentTicks() const { return m_silentTicks; }
     bool autoReconnected() const { return m_autoReconnected; }
     bool reapplyPending() const { return m_reapplyPending; }
@@ -139,6 +159,10 @@ private:
     SessionState *sessionPart() { return &m_session; }
     Catalogue *cataloguePart() { return &m_catalogue; }
     ConnectionState *connectionPart() { return &m_connection; }
+    SupportChat *supportPart() { return &m_support; }
+    struct PaymentWatch;
+    QCoro::Task<> pollPayment(std::shared_ptr<PaymentWatch> watch);
+    void stopPaymentWatch();
 
     AppServices m_services;
     TokenStore m_tokens;
@@ -148,6 +172,9 @@ private:
     SessionState m_session;
     Catalogue m_catalogue;
     ConnectionState m_connection;
+    SupportChat m_support;
+    std::shared_ptr<PaymentWatch> m_paymentWatch;
+    std::chrono::milliseconds m_paymentPeriod{3000};
 
     bool m_ready = false;
     bool m_onboarded = false;

@@ -13,6 +13,8 @@ inline const QString connectFailed =
     QStringLiteral("Не получилось подключиться. Проверьте интернет и попробуйте ещё раз");
 inline const QString networkChanged = QStringLiteral("Сеть сменилась — переподключаемся");
 inline const QString subscriptionNotLoaded = QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз");
+inline const QString supportNoConnection =
+    QStringLiteral("Нет связи с сервером. Проверьте интернет и напишите ещё раз.");
 
 // The server chooser.
 inline const QString automaticServer = QStringLiteral("Автовыбор");

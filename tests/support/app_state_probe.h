@@ -5,4 +5,5 @@
 // The state's private steps, for tests.
 struct AppStateProbe {
     static void markHintSeen(AppState &state) { state._markHintSeen(); }
+    static void setPaymentPeriod(AppState &state, std::chrono::milliseconds period) { state.m_paymentPeriod = period; }
 };

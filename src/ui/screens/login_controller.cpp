@@ -46,17 +46,6 @@ std::optional<QUrl> openableTelegramUrl(const QString &text)
     return url;
 }
 
-QString messageOf(std::exception_ptr failure, const QString &otherwise)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError &e) {
-        return e.message();
-    } catch (...) {
-        return otherwise;
-    }
-}
-
 QString codeSentHintFor(const Json &answer)
 {
     const auto channel = answer.find("channel");
@@ -83,16 +72,6 @@ Api::Query pollQuery(const QString &key)
     return query;
 }
 
-bool isApiError(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 } // namespace
 
 LoginController::LoginController(QObject *parent) : QObject(parent)
