@@ -47,3 +47,13 @@ QUrl apiBaseUrl()
     url.setPath(QStringLiteral("/api/app/v1"));
     return url;
 }
+
+std::optional<QUrl> openableWebUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool allowed = scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+    if (!url.isValid() || url.host().isEmpty() || !allowed)
+        return std::nullopt;
+    return url;
+}

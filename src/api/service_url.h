@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QUrl>
+#include <optional>
 
 // The service's origin: https://<build-time host>, or KORVALINK_SERVICE_URL from the
 // environment. Plain http is honoured only for loopback addresses; anything else that is not
@@ -15,3 +16,7 @@ QUrl originFromOverride(const QString &override, const QString &builtInHost);
 
 // Whether a host name or address is this machine's loopback (plain http is safe only there).
 bool isLoopbackHost(const QString &host);
+
+// A web address from the service that may be handed to the system's opener: https, or http
+// on a loopback host. Nothing for anything else (file:, custom schemes, plain http outside).
+std::optional<QUrl> openableWebUrl(const QString &text);

@@ -45,6 +45,20 @@ Profile Profile::from(Json document)
         if (!profile.personalLink)
             profile.personalLink = text(member(*sub, "link"));
     }
+    if (const Json *account = member(profile.document, "account"); account && account->is_object()) {
+        const Json *name = member(*account, "name");
+        const Json *title = member(*account, "title");
+        if (name)
+            profile.displayName = jsonText(*name);
+        else if (title)
+            profile.displayName = jsonText(*title);
+        profile.accountTitle = text(title).value_or(QString());
+        const Json *id = member(*account, "telegram_id");
+        profile.telegramId = id && id->is_number() && std::isfinite(id->get<double>())
+            ? static_cast<qint64>(std::clamp(std::trunc(id->get<double>()), -1e15, 1e15)) : 0;
+        const Json *kind = member(*account, "kind");
+        profile.phoneAccount = kind && kind->is_string() && kind->get<std::string>() == "phone";
+    }
     return profile;
 }
 

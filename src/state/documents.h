@@ -19,6 +19,12 @@ struct Profile {
     bool subActive = false;
     int daysLeft = 0; // whole days, fraction dropped toward zero
     std::optional<QString> personalLink;
+    // The account header: "name", else "title", else "Вы"; the Telegram id (0 when missing);
+    // whether the account signs in by phone; the account's "title" ("" when missing).
+    QString displayName = QStringLiteral("Вы");
+    qint64 telegramId = 0;
+    bool phoneAccount = false;
+    QString accountTitle;
 
     static Profile from(Json document);
 };

@@ -30,16 +30,14 @@ Item {
                 controller.currentTab = tab
                 const item = findChild(shell, names[tab])
                 verify(item, names[tab] + " was not built")
-                if (tab !== AppState.Home)
-                    item.title = "оставлено здесь" // stands for what a user leaves in a tab
+                item.z = 7 + tab // stands for what a user leaves in a tab
                 built[tab] = item
             }
             for (const tab of order.concat(order)) {
                 controller.currentTab = tab
                 const item = findChild(shell, names[tab])
                 verify(item === built[tab], names[tab] + " was built again")
-                if (tab !== AppState.Home)
-                    compare(item.title, "оставлено здесь")
+                compare(item.z, 7 + tab)
                 verify(item.visible)
             }
         }

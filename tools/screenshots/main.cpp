@@ -217,6 +217,13 @@ int main(int argc, char **argv)
             forEachLogin(window, [&](QObject *login) { login->setProperty("mode", mode); });
         };
     };
+    auto showTab = [](AppState::Tab tab, std::function<void(AppState &)> then = {}) {
+        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) {
+            state.openTab(tab);
+            if (then)
+                then(state);
+        };
+    };
     const std::vector<Scene> scenes = {
         {"splash", false, false, {}},
         {"onboarding", false, false, {}},
@@ -260,6 +267,14 @@ int main(int argc, char **argv)
              if (QQuickItem *home = findItem(window.contentItem(), QStringLiteral("homeTab")))
                  QMetaObject::invokeMethod(home, "showServers", Q_ARG(QVariant, QVariant())); // from the chip
          }},
+        {"profile", true, true, showTab(AppState::Tab::Profile)},
+        {"support", true, true, showTab(AppState::Tab::Support)},
+        {"support-conversation", true, true, showTab(AppState::Tab::Support, [](AppState &state) {
+             detach(state.sendSupport(QStringLiteral("Пришлите ссылку и позовите человека")));
+         })},
+        {"support-busy", true, true, showTab(AppState::Tab::Support, [](AppState &state) {
+             state.openSupport(QStringLiteral("VPN не подключается"));
+         }), [](DevService &service) { service.addFault({"/api/app/v1/support/chat", 0, "", "application/json", 5000, 1}); }},
     };
     const QList<QSize> sizes{{420, 800}, {1000, 700}, {1600, 900}};
     try {

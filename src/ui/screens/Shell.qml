@@ -36,7 +36,7 @@ AuroraBackground {
 
     // While a modal layer is open everything under it is inert: no focus, no keys, no taps,
     // and a screen reader sees it disabled.
-    readonly property bool modalOpen: servers.opened
+    readonly property bool modalOpen: servers.opened || question.opened
 
     Binding {
         target: Kl
@@ -82,8 +82,8 @@ AuroraBackground {
             }
         }
         Component { id: subscriptionTab; ComingTab { objectName: "subscriptionTab"; focus: true; title: "Подписка"; emoji: "hourglass" } }
-        Component { id: supportTab; ComingTab { objectName: "supportTab"; focus: true; title: "Поддержка"; emoji: "sync" } }
-        Component { id: profileTab; ComingTab { objectName: "profileTab"; focus: true; title: "Профиль"; emoji: "lock" } }
+        Component { id: supportTab; SupportTab { objectName: "supportTab"; focus: true } }
+        Component { id: profileTab; ProfileTab { objectName: "profileTab"; focus: true } }
     }
 
     Glass {
@@ -129,6 +129,17 @@ AuroraBackground {
             tabs: root.tabs
             currentTab: shell.currentTab
             onChosen: tab => shell.currentTab = tab
+        }
+    }
+
+    ConfirmDialog {
+        id: question
+        objectName: "question"
+        anchors.fill: parent
+        z: 101
+        Connections {
+            target: Kl
+            function onConfirmRequested(title, text, action, danger, answer) { question.ask(title, text, action, danger, answer) }
         }
     }
 

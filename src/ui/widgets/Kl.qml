@@ -40,6 +40,11 @@ QtObject {
         return Qt.rgba(colour.r, colour.g, colour.b, alpha)
     }
 
+    // Asks a question in the shell's modal dialog; `answer(true)` after the action, `answer(false)`
+    // after "Отмена", Escape or a tap outside.
+    signal confirmRequested(string title, string text, string action, bool danger, var answer)
+    function confirm(title, text, action, danger, answer) { confirmRequested(title, text, action, danger, answer) }
+
     signal toastRequested(string text)
     // Replaces the toast shown now, if any.
     function toast(text) { toastRequested(text) }

@@ -15,6 +15,8 @@ FocusScope {
     property real labelSize: 16
     property bool autofocus: false
     readonly property bool hasHandler: handler !== null && handler !== undefined
+    // "ghost" and "danger" are outlined; "danger" speaks in red.
+    readonly property bool outlined: kind === "ghost" || kind === "danger"
     readonly property alias pressable: press
 
     implicitWidth: 240
@@ -42,7 +44,7 @@ FocusScope {
             height: root.buttonHeight
 
             KlGlow {
-                visible: root.kind !== "ghost"
+                visible: !root.outlined
                 anchors.centerIn: parent
                 width: parent.width + 140
                 height: parent.height + 140
@@ -55,15 +57,15 @@ FocusScope {
             Rectangle {
                 anchors.fill: parent
                 radius: 14
-                visible: root.kind === "ghost"
+                visible: root.outlined
                 color: "transparent"
                 border.width: 1
-                border.color: "#29FFFFFF"
+                border.color: root.kind === "danger" ? Kl.withAlpha(Kl.red, 0.5) : "#29FFFFFF"
             }
             Rectangle {
                 anchors.fill: parent
                 radius: 14
-                visible: root.kind !== "ghost"
+                visible: !root.outlined
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop {
@@ -90,12 +92,12 @@ FocusScope {
                     visible: root.icon !== ""
                     name: root.icon
                     size: 20
-                    color: "white"
+                    color: root.kind === "danger" ? Kl.red : "white"
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
                     text: root.label
-                    color: "white"
+                    color: root.kind === "danger" ? Kl.red : "white"
                     font.family: Kl.bodyFont
                     font.bold: true
                     font.pixelSize: root.labelSize

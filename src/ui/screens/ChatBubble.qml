@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Korvalink
+
+// One message of the support conversation: the user's at the right in the brand gradient, the
+// assistant's at the left; a reply's link boxes and operator buttons under its text.
+Item {
+    id: root
+    required property string text
+    required property bool fromUser
+    required property var items
+    property real maxWidth: 520
+    signal copyRequested(string link)
+    signal humanRequested(string url)
+
+    width: parent ? parent.width : 0
+    height: bubble.height
+
+    Rectangle {
+        id: bubble
+        readonly property real room: Math.min(root.maxWidth, root.width * 0.78)
+        width: Math.min(room, Math.max(body.implicitWidth, 60) + 28)
+        height: body.implicitHeight + 24
+        x: root.fromUser ? root.width - width : 0
+        radius: 18
+        color: root.fromUser ? "transparent" : "#0DFFFFFF"
+        border.width: root.fromUser ? 0 : 1
+        border.color: "#1AFFFFFF"
+        Rectangle {
+            anchors.fill: parent
+            visible: root.fromUser
+            radius: 18
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Kl.accent }
+                GradientStop { position: 1; color: Kl.accentEnd }
+            }
+            // The user's lower right corner is the sharper one.
+            Rectangle {
+                width: 18
+                height: 18
+                radius: 6
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                color: Kl.accentEnd
+            }
+        }
+
+        Column {
+            id: body
+            x: 14
+            y: 12
+            width: bubble.room - 28
+            spacing: 10
+            TextEdit {
+                width: Math.min(parent.width, implicitWidth)
+                text: root.text
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+                color: root.fromUser ? "white" : Kl.text
+                selectionColor: "#554F7CFF"
+                font.family: Kl.bodyFont
+                font.pixelSize: 15 * Kl.textScale
+                Accessible.role: Accessible.StaticText
+                Accessible.name: (root.fromUser ? "Вы: " : "Поддержка: ") + text
+            }
+            Repeater {
+                model: root.items
+                delegate: Item {
+                    id: attachment
+                    required property var modelData
+                    width: body.width
+                    height: modelData.kind === "link" ? linkBox.height : modelData.kind === "human" ? 44 : 0
+                    Glass {
+                        id: linkBox
+                        visible: attachment.modelData.kind === "link"
+                        width: parent.width
+                        height: linkText.implicitHeight + 24
+                        padding: 0
+                        radius: 12
+                        handler: () => root.copyRequested(attachment.modelData.link)
+                        Accessible.name: "Скопировать ссылку " + (attachment.modelData.link || "")
+                        Text {
+                            id: linkText
+                            x: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 24
+                            text: attachment.modelData.link || ""
+                            color: Kl.hintBlue
+                            font.family: Kl.monoFont
+                            font.pixelSize: 13
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+                    KlButton {
+                        visible: attachment.modelData.kind === "human"
+                        width: parent.width
+                        kind: "telegram"
+                        buttonHeight: 44
+                        label: "Написать в поддержку"
+                        handler: () => root.humanRequested(attachment.modelData.url)
+                    }
+                }
+            }
+        }
+    }
+}

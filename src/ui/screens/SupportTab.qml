@@ -1,0 +1,225 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import Korvalink
+
+// The conversation with support: the messages, the optional error report, and the input.
+FocusScope {
+    id: root
+    readonly property AppState appState: AppScope.state
+    readonly property SupportChat chat: appState ? appState.support : null
+
+    SupportController {
+        id: support
+        state: root.appState
+        onDraftArrived: text => { input.text = text; root.send() }
+    }
+
+    function send() {
+        if (support.send(input.text))
+            input.text = ""
+    }
+
+    Item {
+        id: header
+        x: 20
+        y: 16
+        width: root.width - 40
+        height: 40
+        Text {
+            anchors.left: parent.left
+            text: "Поддержка"
+            color: Kl.text
+            font.family: Kl.headFont
+            font.bold: true
+            font.pixelSize: 28 * Kl.textScale
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        StatusPill { text: "Онлайн"; tone: Kl.green; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
+    }
+
+    Flickable {
+        id: conversation
+        anchors.top: header.bottom
+        anchors.topMargin: 12
+        anchors.bottom: attachRow.top
+        anchors.bottomMargin: 8
+        x: 20
+        width: root.width - 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentHeight: messages.implicitHeight
+        readonly property int count: root.chat ? root.chat.count : 0
+
+        Column {
+            id: messages
+            width: conversation.width
+            spacing: 10
+            Repeater {
+                model: root.chat
+                delegate: Reveal {
+                    id: entry
+                    required property string text
+                    required property bool fromUser
+                    required property var items
+                    width: messages.width
+                    height: bubble.height
+                    ChatBubble {
+                        id: bubble
+                        width: entry.width
+                        text: entry.text
+                        fromUser: entry.fromUser
+                        items: entry.items
+                        maxWidth: Math.min(520, root.Window.width * 0.78)
+                        onCopyRequested: link => support.copy(link)
+                        onHumanRequested: url => support.openHuman(url)
+                    }
+                }
+            }
+            TypingBubble { visible: root.chat !== null && root.chat.busy }
+        }
+        // New messages scroll into view; the typing bubble alone does not.
+        onCountChanged: scrollSoon.restart()
+        Timer { id: scrollSoon; interval: 0; onTriggered: conversation.toEnd() } // after the new row is laid out
+        function toEnd() {
+            if (contentHeight <= height)
+                return
+            scroll.to = contentHeight - height
+            scroll.restart()
+        }
+        NumberAnimation {
+            id: scroll
+            target: conversation
+            property: "contentY"
+            duration: 450
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: Kl.curve
+        }
+    }
+
+    Pressable {
+        id: attachRow
+        anchors.bottom: inputRow.top
+        anchors.bottomMargin: visible ? 10 : 0
+        x: 20
+        width: root.width - 40
+        height: visible ? attachLine.implicitHeight + 8 : 0
+        visible: support.reportLines > 0
+        radius: 10
+        checkable: true
+        checked: support.attach
+        handler: () => support.attach = !support.attach
+        text: "Приложить отчёт об ошибках программы к сообщению"
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: support.attach
+        Row {
+            id: attachLine
+            y: 4
+            spacing: 10
+            Rectangle {
+                width: 20
+                height: 20
+                radius: 6
+                color: support.attach ? Kl.accent : "transparent"
+                border.width: support.attach ? 0 : 1.5
+                border.color: Kl.dim
+                anchors.verticalCenter: parent.verticalCenter
+                KlIcon { anchors.centerIn: parent; visible: support.attach; name: "check"; size: 16; color: "white" }
+            }
+            Text {
+                width: attachRow.width - 30
+                text: "Приложить отчёт об ошибках (" + support.reportLines + ") — без ссылок и ключей"
+                color: Kl.dim
+                font.family: Kl.bodyFont
+                font.pixelSize: 13 * Kl.textScale
+                wrapMode: Text.WordWrap
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    Row {
+        id: inputRow
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.Window.width >= 900 ? 20 : 96
+        x: 20
+        width: root.width - 40
+        spacing: 10
+        Rectangle {
+            width: inputRow.width - 58
+            height: Math.min(input.lineHeightPx * 4, Math.max(input.lineHeightPx, input.contentHeight)) + 26
+            radius: 22
+            color: "#47000000"
+            border.width: input.activeFocus ? 1.5 : 1
+            border.color: input.activeFocus ? Kl.accent : "#1AFFFFFF"
+            anchors.bottom: parent.bottom
+            Flickable {
+                id: inputScroll
+                x: 16
+                y: 13
+                width: parent.width - 32
+                height: parent.height - 26
+                contentHeight: input.contentHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                TextEdit {
+                    id: input
+                    readonly property real lineHeightPx: Math.ceil(font.pixelSize * 1.3)
+                    width: inputScroll.width
+                    focus: true
+                    wrapMode: TextEdit.Wrap
+                    color: Kl.text
+                    selectionColor: "#554F7CFF"
+                    selectByMouse: true
+                    font.family: Kl.bodyFont
+                    font.pixelSize: 16
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Сообщение в поддержку"
+                    // Enter sends; Shift+Enter starts a new line.
+                    Keys.onReturnPressed: event => {
+                        if (event.modifiers & Qt.ShiftModifier)
+                            event.accepted = false
+                        else
+                            root.send()
+                    }
+                    onCursorRectangleChanged: {
+                        if (cursorRectangle.y < inputScroll.contentY)
+                            inputScroll.contentY = cursorRectangle.y
+                        else if (cursorRectangle.y + cursorRectangle.height > inputScroll.contentY + inputScroll.height)
+                            inputScroll.contentY = cursorRectangle.y + cursorRectangle.height - inputScroll.height
+                    }
+                    Text {
+                        visible: input.text === ""
+                        text: "Напишите сообщение…"
+                        color: "#737BA3"
+                        font: input.font
+                    }
+                }
+            }
+        }
+        Pressable {
+            width: 48
+            height: 48
+            circle: true
+            radius: 24
+            anchors.bottom: parent.bottom
+            handler: () => root.send()
+            text: "Отправить"
+            Accessible.name: text
+            Rectangle {
+                width: 48
+                height: 48
+                radius: 24
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Kl.accent }
+                    GradientStop { position: 1; color: Kl.accentEnd }
+                }
+                KlIcon { anchors.centerIn: parent; name: "up"; size: 22; color: "white" }
+            }
+        }
+    }
+}

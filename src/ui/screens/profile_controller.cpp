@@ -1,0 +1,83 @@
+#include "ui/screens/profile_controller.h"
+
+#include "api/api.h"
+#include "api/service_url.h"
+#include "app/async.h"
+#include "platform/desktop_services.h"
+#include "state/app_state.h"
+
+ProfileController::ProfileController(QObject *parent) : QObject(parent) {}
+
+void ProfileController::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    for (const auto &connection : std::exchange(m_watching, {}))
+        disconnect(connection);
+    m_state = state;
+    if (state) {
+        m_watching = {
+            connect(&state->session(), &SessionState::profileChanged, this, &ProfileController::accountChanged),
+        };
+    }
+    emit stateChanged();
+    emit accountChanged();
+}
+
+QString ProfileController::displayName() const
+{
+    const auto &profile = m_state ? m_state->session().profile() : std::nullopt;
+    return profile ? profile->displayName : Profile().displayName;
+}
+
+double ProfileController::avatarSeed() const
+{
+    const auto &profile = m_state ? m_state->session().profile() : std::nullopt;
+    return profile ? double(profile->telegramId) : 0;
+}
+
+QString ProfileController::signInLine() const
+{
+    const auto &profile = m_state ? m_state->session().profile() : std::nullopt;
+    if (profile && profile->phoneAccount)
+        return QStringLiteral("Вход по номеру телефона");
+    return QStringLiteral("Вход через Telegram ") + (profile ? profile->accountTitle : QString());
+}
+
+void ProfileController::rotateLink() { detach(_rotate()); }
+
+QCoro::Task<> ProfileController::_rotate()
+{
+    if (!m_state || !m_state->api())
+        co_return;
+    QPointer<ProfileController> self(this);
+    QPointer<AppState> state = m_state;
+    try {
+        co_await state->api()->post(QStringLiteral("/link/rotate"));
+        if (state)
+            co_await state->refreshMe();
+    } catch (const ApiError &e) {
+        if (self)
+            emit toastRequested(e.message());
+        co_return;
+    }
+    // Other failures go on to the error log.
+    if (self)
+        emit toastRequested(QStringLiteral("Новая ссылка готова ✓"));
+}
+
+void ProfileController::openTerms()
+{
+    if (!m_state)
+        return;
+    const QUrl base = m_state->api() ? m_state->api()->baseUrl() : QUrl();
+    const std::optional<QUrl> terms = openableWebUrl(base.resolved(QUrl(QStringLiteral("/terms"))).toString());
+    if (terms)
+        detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(m_state->services().urlOpener, *terms));
+}
+
+void ProfileController::logout()
+{
+    if (m_state)
+        m_state->requestLogout();
+}

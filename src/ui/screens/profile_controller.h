@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class AppState;
+
+// The profile tab's account header and actions: link rotation, the terms page, sign-out.
+class ProfileController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY accountChanged)
+    Q_PROPERTY(double avatarSeed READ avatarSeed NOTIFY accountChanged)
+    Q_PROPERTY(QString signInLine READ signInLine NOTIFY accountChanged)
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+
+public:
+    explicit ProfileController(QObject *parent = nullptr);
+
+    AppState *state() const { return m_state; }
+    void setState(AppState *state);
+    QString displayName() const;
+    double avatarSeed() const;
+    QString signInLine() const;
+    static QString versionLine() { return QStringLiteral("Korvalink " KORVALINK_VERSION); }
+
+    // After the user confirmed: a new personal link, then the profile that carries it.
+    Q_INVOKABLE void rotateLink();
+    Q_INVOKABLE void openTerms();
+    Q_INVOKABLE void logout();
+
+signals:
+    void stateChanged();
+    void accountChanged();
+    void toastRequested(const QString &text);
+
+private:
+    QCoro::Task<> _rotate();
+
+    QPointer<AppState> m_state;
+    QList<QMetaObject::Connection> m_watching;
+};

@@ -1,0 +1,81 @@
+#include "ui/screens/support_controller.h"
+
+#include "api/service_url.h"
+#include "app/async.h"
+#include "app/error_log.h"
+#include "platform/desktop_services.h"
+#include "state/app_state.h"
+
+#include <QTimer>
+
+SupportController::SupportController(QObject *parent) : QObject(parent)
+{
+    try {
+        m_recentErrors = ErrorLog::recent();
+    } catch (const std::exception &) {
+        // No report to offer.
+    }
+}
+
+void SupportController::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    disconnect(m_draftWatch);
+    m_state = state;
+    if (state) {
+        m_draftWatch = connect(state, &AppState::supportDraftChanged, this, &SupportController::takeDraft,
+                               Qt::QueuedConnection);
+        QTimer::singleShot(0, this, &SupportController::takeDraft); // a draft left before the tab existed
+    }
+    emit stateChanged();
+}
+
+void SupportController::setAttach(bool attach)
+{
+    if (attach == m_attach)
+        return;
+    m_attach = attach;
+    emit reportChanged();
+}
+
+void SupportController::takeDraft()
+{
+    if (!m_state || !m_state->hasSupportDraft())
+        return;
+    const QString draft = m_state->takeSupportDraft();
+    if (!draft.trimmed().isEmpty())
+        emit draftArrived(draft);
+}
+
+bool SupportController::send(const QString &text)
+{
+    const QString message = text.trimmed();
+    if (message.isEmpty() || !m_state || m_state->support().busy())
+        return false;
+    const QStringList lines = m_attach ? m_recentErrors : QStringList();
+    m_state->requestSendSupport(ErrorLog::withReport(message, lines));
+    if (!lines.isEmpty()) {
+        // The stored lines go only together with the message that carries them.
+        ErrorLog::clear();
+        m_recentErrors.clear();
+        m_attach = false;
+        emit reportChanged();
+    }
+    return true;
+}
+
+void SupportController::copy(const QString &text)
+{
+    if (m_state)
+        m_state->services().clipboard.setText(text);
+}
+
+bool SupportController::openHuman(const QString &url)
+{
+    const std::optional<QUrl> page = openableWebUrl(url);
+    if (!page || !m_state)
+        return false;
+    detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(m_state->services().urlOpener, *page));
+    return true;
+}
