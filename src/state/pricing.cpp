@@ -35,7 +35,7 @@ qint64 roundedCount(double value)
     return static_cast<qint64>(std::round(std::clamp(value, -limit, limit)));
 }
 
-DeviceRules DeviceRules::from(const std::optional<Json> &config)
+DeviceRules DeviceRules::from(const Json *config)
 {
     DeviceRules rules;
     const Json *devices = config ? member(*config, "devices") : nullptr;

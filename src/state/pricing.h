@@ -30,7 +30,7 @@ struct DeviceRules {
     double upper = 10;
     Json monthPrice = 50;
 
-    static DeviceRules from(const std::optional<Json> &config);
+    static DeviceRules from(const Json *config);
     double clamp(double chosen) const;
 };
 

@@ -5,6 +5,11 @@
 
 namespace {
 Json tariff(const char *text) { return Json::parse(text); }
+DeviceRules fromText(const char *config)
+{
+    const Json document = Json::parse(config);
+    return DeviceRules::from(&document);
+}
 } // namespace
 
 TEST(Pricing, PayTotal)
@@ -59,14 +64,14 @@ TEST(Pricing, PeriodDays)
 
 TEST(Pricing, DeviceRulesRouterPriceAndMoney)
 {
-    const DeviceRules none = DeviceRules::from(std::nullopt);
+    const DeviceRules none = DeviceRules::from(nullptr);
     EXPECT_EQ(none.base, 2);
     EXPECT_EQ(none.upper, 10);
     EXPECT_EQ(none.monthPrice, Json(50));
-    const DeviceRules low = DeviceRules::from(Json::parse(R"({"devices":{"base":2,"max":1}})"));
+    const DeviceRules low = fromText(R"({"devices":{"base":2,"max":1}})");
     EXPECT_EQ(low.upper, 2);
     EXPECT_EQ(low.clamp(7), 2);
-    const DeviceRules odd = DeviceRules::from(Json::parse(R"({"devices":{"base":"2","max":null}})"));
+    const DeviceRules odd = fromText(R"({"devices":{"base":"2","max":null}})");
     EXPECT_EQ(odd.base, 2);
     EXPECT_EQ(odd.upper, 2);
     EXPECT_EQ(none.clamp(0.5), 2);

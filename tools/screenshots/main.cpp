@@ -267,6 +267,9 @@ int main(int argc, char **argv)
              if (QQuickItem *home = findItem(window.contentItem(), QStringLiteral("homeTab")))
                  QMetaObject::invokeMethod(home, "showServers", Q_ARG(QVariant, QVariant())); // from the chip
          }},
+        {"subscription", true, true, showTab(AppState::Tab::Subscription)},
+        {"subscription-empty", true, true, showTab(AppState::Tab::Subscription),
+         [](DevService &service) { service.addFault({"/api/app/v1/config", 200, R"({"ok":true,"tariffs":[]})", "application/json", 0, -1}); }},
         {"profile", true, true, showTab(AppState::Tab::Profile)},
         {"support", true, true, showTab(AppState::Tab::Support)},
         {"support-conversation", true, true, showTab(AppState::Tab::Support, [](AppState &state) {

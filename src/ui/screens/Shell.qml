@@ -81,7 +81,7 @@ AuroraBackground {
                 }
             }
         }
-        Component { id: subscriptionTab; ComingTab { objectName: "subscriptionTab"; focus: true; title: "Подписка"; emoji: "hourglass" } }
+        Component { id: subscriptionTab; SubscriptionTab { objectName: "subscriptionTab"; focus: true } }
         Component { id: supportTab; SupportTab { objectName: "supportTab"; focus: true } }
         Component { id: profileTab; ProfileTab { objectName: "profileTab"; focus: true } }
     }

@@ -24,25 +24,35 @@ void ProfileController::setState(AppState *state)
     emit accountChanged();
 }
 
+const Profile *ProfileController::profile() const
+{
+    if (!m_state)
+        return nullptr;
+    const std::optional<Profile> &profile = m_state->session().profile();
+    return profile ? &*profile : nullptr;
+}
+
 QString ProfileController::displayName() const
 {
-    const auto &profile = m_state ? m_state->session().profile() : std::nullopt;
+    const Profile *profile = this->profile();
     return profile ? profile->displayName : Profile().displayName;
 }
 
 double ProfileController::avatarSeed() const
 {
-    const auto &profile = m_state ? m_state->session().profile() : std::nullopt;
+    const Profile *profile = this->profile();
     return profile ? double(profile->telegramId) : 0;
 }
 
 QString ProfileController::signInLine() const
 {
-    const auto &profile = m_state ? m_state->session().profile() : std::nullopt;
+    const Profile *profile = this->profile();
     if (profile && profile->phoneAccount)
         return QStringLiteral("Вход по номеру телефона");
     return QStringLiteral("Вход через Telegram ") + (profile ? profile->accountTitle : QString());
 }
+
+QString ProfileController::versionLine() { return QStringLiteral("Korvalink " KORVALINK_VERSION); }
 
 void ProfileController::rotateLink() { detach(_rotate()); }
 

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AppState;
+struct Profile;
 
 // The profile tab's account header and actions: link rotation, the terms page, sign-out.
 class ProfileController : public QObject {
@@ -25,7 +26,7 @@ public:
     QString displayName() const;
     double avatarSeed() const;
     QString signInLine() const;
-    static QString versionLine() { return QStringLiteral("Korvalink " KORVALINK_VERSION); }
+    static QString versionLine();
 
     // After the user confirmed: a new personal link, then the profile that carries it.
     Q_INVOKABLE void rotateLink();
@@ -39,6 +40,7 @@ signals:
 
 private:
     QCoro::Task<> _rotate();
+    const Profile *profile() const;
 
     QPointer<AppState> m_state;
     QList<QMetaObject::Connection> m_watching;

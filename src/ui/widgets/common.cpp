@@ -54,6 +54,8 @@ QVariantMap KlRules::splitCountry(const QVariant &value)
     return {{QStringLiteral("flag"), label.flag}, {QStringLiteral("name"), label.name}};
 }
 
-QString KlRules::daysText(int days) { return QString::number(days) + QLatin1Char(' ') + dayWord(days); }
+QString KlRules::daysText(int days) { return QString::number(days) + QLatin1Char(' ') + ::dayWord(days); }
+
+QString KlRules::dayWord(int days) { return ::dayWord(days); }
 
 double KlRules::tvTextScaler(double systemTextScale) { return std::clamp(systemTextScale * 1.4, 1.4, 2.2); }

@@ -1,0 +1,328 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Korvalink
+
+// The subscription: its state, the personal link, the tariffs for the chosen number of
+// devices, the payment summary and the ways to pay. The numbers come from the controller.
+FocusScope {
+    id: root
+    readonly property AppState appState: AppScope.state
+
+    SubscriptionController {
+        id: plan
+        state: root.appState
+        onToastRequested: text => Kl.toast(text)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 16 + 120
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            x: 20
+            y: 16
+            width: scroller.width - 40
+            spacing: 12
+
+            Text {
+                text: "Подписка"
+                color: Kl.text
+                font.family: Kl.headFont
+                font.bold: true
+                font.pixelSize: 28 * Kl.textScale
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Glass {
+                width: parent.width
+                height: status.implicitHeight + 32
+                Accessible.name: (plan.active ? "Подписка активна" : "Подписка не активна") + ", "
+                    + KlRules.daysText(plan.daysLeft) + " осталось" + (plan.tariffName !== "" ? ", " + plan.tariffName : "")
+                Column {
+                    id: status
+                    width: parent.width
+                    spacing: 12
+                    Item {
+                        width: parent.width
+                        height: pill.height
+                        StatusPill { id: pill; text: plan.active ? "Активна" : "Не активна"; tone: plan.tone }
+                        Text {
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: plan.tariffName
+                            color: Kl.dim
+                            font.family: Kl.bodyFont
+                            font.pixelSize: 13 * Kl.textScale
+                        }
+                    }
+                    Row {
+                        spacing: 12
+                        BrandText {
+                            id: days
+                            property real shown: 0
+                            text: Math.round(shown)
+                            font.family: Kl.headFont
+                            font.bold: true
+                            font.pixelSize: 56
+                            Component.onCompleted: shown = Qt.binding(() => plan.daysLeft)
+                            Behavior on shown { NumberAnimation { duration: Kl.calm ? 0 : 1100; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+                        }
+                        Text {
+                            anchors.verticalCenter: days.verticalCenter
+                            text: KlRules.dayWord(plan.daysLeft) + "\nосталось"
+                            color: Kl.dim
+                            font.family: Kl.bodyFont
+                            font.pixelSize: 15 * Kl.textScale
+                        }
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: 8
+                        radius: 8
+                        color: "#17FFFFFF"
+                        Rectangle {
+                            property real share: 0
+                            width: parent.width * share
+                            height: parent.height
+                            radius: 8
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: "#4F7CFF" }
+                                GradientStop { position: 1; color: "#6D5CFF" }
+                            }
+                            Component.onCompleted: share = Qt.binding(() => plan.shareLeft)
+                            Behavior on share { NumberAnimation { duration: Kl.calm ? 0 : 1100; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
+                        }
+                    }
+                }
+            }
+
+            Glass {
+                visible: plan.link !== ""
+                width: parent.width
+                height: linkRow.implicitHeight + 32
+                handler: () => plan.copyLink()
+                Accessible.name: plan.copied ? "Ссылка скопирована" : "Скопировать личную ссылку"
+                Row {
+                    id: linkRow
+                    width: parent.width
+                    spacing: 12
+                    Column {
+                        width: parent.width - 12 - badge.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Text { text: "Ваша личная ссылка"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 12 * Kl.textScale }
+                        Text {
+                            width: parent.width
+                            text: plan.link.replace(/^https?:\/\//, "")
+                            color: Kl.text
+                            font.family: Kl.monoFont
+                            font.pixelSize: 14
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+                    Item {
+                        id: badge
+                        width: Math.max(copyChip.width, copiedPill.width)
+                        height: Math.max(copyChip.height, copiedPill.height)
+                        anchors.verticalCenter: parent.verticalCenter
+                        Rectangle {
+                            id: copyChip
+                            anchors.right: parent.right
+                            width: copyLabel.implicitWidth + 24
+                            height: copyLabel.implicitHeight + 12
+                            radius: height / 2
+                            color: "transparent"
+                            border.width: 1
+                            border.color: "#29FFFFFF"
+                            opacity: plan.copied ? 0 : 1
+                            Behavior on opacity { NumberAnimation { duration: 250 } }
+                            Text { id: copyLabel; anchors.centerIn: parent; text: "Копировать"; color: Kl.text; font.family: Kl.bodyFont; font.pixelSize: 13 }
+                        }
+                        StatusPill {
+                            id: copiedPill
+                            anchors.right: parent.right
+                            text: "Скопировано"
+                            tone: Kl.green
+                            opacity: plan.copied ? 1 : 0
+                            Behavior on opacity { NumberAnimation { duration: 250 } }
+                        }
+                    }
+                }
+            }
+
+            Text {
+                text: "Продлить"
+                color: Kl.text
+                font.family: Kl.headFont
+                font.bold: true
+                font.pixelSize: 22 * Kl.textScale
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Repeater {
+                model: plan.tariffs
+                delegate: Reveal {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    delay: 200 + 50 * index
+                    width: column.width
+                    height: card.height
+                    Glass {
+                        id: card
+                        width: row.width
+                        height: tariffLine.implicitHeight + 32
+                        selected: row.modelData.selected
+                        handler: () => plan.selectedTariff = row.modelData.code
+                        Accessible.name: row.modelData.name + ", " + row.modelData.price + (row.modelData.selected ? ", выбран" : "")
+                        Row {
+                            id: tariffLine
+                            width: parent.width
+                            spacing: 14
+                            Rectangle {
+                                width: 22
+                                height: 22
+                                radius: 11
+                                color: "transparent"
+                                border.width: row.modelData.selected ? 7 : 1.5
+                                border.color: row.modelData.selected ? "#4F7CFF" : "#29FFFFFF"
+                                anchors.verticalCenter: parent.verticalCenter
+                                Behavior on border.width { NumberAnimation { duration: 200 } }
+                            }
+                            Text {
+                                width: parent.width - 36 - prices.width - 14
+                                text: row.modelData.name
+                                color: Kl.text
+                                font.family: Kl.bodyFont
+                                font.bold: true
+                                font.pixelSize: 17 * Kl.textScale
+                                elide: Text.ElideRight
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Column {
+                                id: prices
+                                anchors.verticalCenter: parent.verticalCenter
+                                Text {
+                                    anchors.right: parent.right
+                                    text: row.modelData.price
+                                    color: Kl.text
+                                    font.family: Kl.bodyFont
+                                    font.bold: true
+                                    font.pixelSize: 17 * Kl.textScale
+                                }
+                                Text {
+                                    anchors.right: parent.right
+                                    visible: row.modelData.perMonth !== ""
+                                    text: row.modelData.perMonth
+                                    color: Kl.dim
+                                    font.family: Kl.bodyFont
+                                    font.pixelSize: 12 * Kl.textScale
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Glass {
+                width: parent.width
+                height: devices.implicitHeight + 32
+                Column {
+                    id: devices
+                    width: parent.width
+                    spacing: 8
+                    Item {
+                        width: parent.width
+                        height: count.height
+                        Text { text: "Устройств"; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            id: count
+                            anchors.right: parent.right
+                            text: Math.round(plan.deviceCount)
+                            color: Kl.text
+                            font.family: Kl.headFont
+                            font.pixelSize: 20
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        text: plan.deviceHint
+                        color: Kl.dim
+                        font.family: Kl.bodyFont
+                        font.pixelSize: 13 * Kl.textScale
+                        wrapMode: Text.WordWrap
+                    }
+                    KlSlider {
+                        visible: plan.deviceUpper > plan.deviceBase
+                        width: parent.width
+                        from: plan.deviceBase
+                        to: plan.deviceUpper
+                        stepSize: 1
+                        snapMode: KlSlider.SnapAlways
+                        value: plan.deviceCount
+                        onMoved: plan.deviceCount = value
+                        Accessible.name: "Устройств: " + Math.round(plan.deviceCount)
+                    }
+                    Gap { visible: plan.deviceUpper <= plan.deviceBase; size: 12 }
+                }
+            }
+
+            Glass {
+                visible: plan.hasChosen
+                width: parent.width
+                height: summary.implicitHeight + 40
+                padding: 20
+                Accessible.name: plan.payDescription
+                Column {
+                    id: summary
+                    width: parent.width
+                    spacing: 6
+                    Accessible.ignored: true
+                    Text { text: "К оплате"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 13 * Kl.textScale; Accessible.ignored: true }
+                    BrandText { text: plan.payPrice; font.family: Kl.headFont; font.bold: true; font.pixelSize: 40; Accessible.ignored: true }
+                    Text { text: plan.payDays; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; Accessible.ignored: true }
+                    Text {
+                        width: parent.width
+                        visible: plan.extraLine !== ""
+                        text: plan.extraLine
+                        color: Kl.dim
+                        font.family: Kl.bodyFont
+                        font.pixelSize: 13 * Kl.textScale
+                        wrapMode: Text.WordWrap
+                        Accessible.ignored: true
+                    }
+                    Row {
+                        spacing: 6
+                        KlIcon { name: "check"; size: 18; color: Kl.green }
+                        Text { text: "Без автосписаний"; color: Kl.green; font.family: Kl.bodyFont; font.weight: Font.DemiBold; font.pixelSize: 14 * Kl.textScale; Accessible.ignored: true }
+                    }
+                }
+            }
+
+            KlButton {
+                width: parent.width
+                kind: plan.renewalDue ? "primary" : "ghost"
+                icon: "bank"
+                label: plan.sbpLabel
+                loading: plan.busy
+                handler: plan.tariffs.length > 0 && !plan.busy ? () => plan.pay("sbp") : null
+            }
+            KlButton {
+                visible: plan.cryptoEnabled
+                width: parent.width
+                kind: "ghost"
+                icon: "crypto"
+                label: "Криптовалютой"
+                handler: plan.tariffs.length > 0 ? () => plan.pay("crypto") : null
+            }
+        }
+    }
+}

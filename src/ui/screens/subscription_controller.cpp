@@ -1,0 +1,299 @@
+#include "ui/screens/subscription_controller.h"
+
+#include "api/api.h"
+#include "api/service_url.h"
+#include "app/async.h"
+#include "platform/desktop_services.h"
+#include "state/app_state.h"
+#include "state/documents.h"
+#include "state/pricing.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+const QString noConnection = QStringLiteral("Нет связи с сервером");
+constexpr std::chrono::milliseconds copiedFor{2500};
+
+QString text(const Json *value) { return value ? jsonText(*value) : QString(); }
+} // namespace
+
+SubscriptionController::SubscriptionController(QObject *parent) : QObject(parent) {}
+
+void SubscriptionController::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    for (const auto &connection : std::exchange(m_watching, {}))
+        disconnect(connection);
+    m_state = state;
+    if (state)
+        m_watching = {
+            connect(&state->session(), &SessionState::profileChanged, this, &SubscriptionController::refresh),
+            connect(&state->catalogue(), &Catalogue::configChanged, this, &SubscriptionController::refresh),
+        };
+    emit stateChanged();
+    refresh();
+}
+
+// Every change of the documents or the choices: the tariffs, the default choice and the
+// device count within its bounds, then one notification.
+void SubscriptionController::refresh()
+{
+    m_tariffs = tariffList();
+    if (m_selectedTariff.isEmpty() && !m_tariffs.isEmpty())
+        m_selectedTariff = text(member(m_tariffs.first(), "code"));
+    m_deviceCount = DeviceRules::from(config()).clamp(m_deviceCount);
+    emit changed();
+}
+
+const Json *SubscriptionController::profileDocument() const
+{
+    if (!m_state)
+        return nullptr;
+    const std::optional<Profile> &profile = m_state->session().profile();
+    return profile ? &profile->document : nullptr;
+}
+
+const Json *SubscriptionController::config() const
+{
+    if (!m_state)
+        return nullptr;
+    const std::optional<Json> &config = m_state->catalogue().config();
+    return config ? &*config : nullptr;
+}
+
+Json SubscriptionController::sub() const
+{
+    const Json *profile = profileDocument();
+    const Json *subscription = profile ? member(*profile, "subscription") : nullptr;
+    return subscription && subscription->is_object() ? *subscription : Json::object();
+}
+
+QList<Json> SubscriptionController::tariffList() const
+{
+    QList<Json> list;
+    const Json *configuration = config();
+    const Json *tariffs = configuration ? member(*configuration, "tariffs") : nullptr;
+    if (tariffs && tariffs->is_array())
+        for (const Json &tariff : *tariffs)
+            if (tariff.is_object())
+                list.append(tariff);
+    return list;
+}
+
+const Json *SubscriptionController::chosen() const
+{
+    for (const Json &tariff : m_tariffs)
+        if (text(member(tariff, "code")) == m_selectedTariff)
+            return &tariff;
+    return nullptr;
+}
+
+bool SubscriptionController::active() const { return m_state && m_state->session().subActive(); }
+
+int SubscriptionController::daysLeft() const { return m_state ? std::max(0, m_state->session().daysLeft()) : 0; }
+
+QString SubscriptionController::tariffName() const { return text(member(sub(), "tariff")); }
+
+QColor SubscriptionController::tone() const
+{
+    if (!active())
+        return QColor(0xFFFF5D7A);
+    return daysLeft() > 3 ? QColor(0xFF34D399) : QColor(0xFFFBBF24);
+}
+
+double SubscriptionController::shareLeft() const
+{
+    if (!active())
+        return 0;
+    const qint64 period = periodDays(sub(), profileDocument(), config());
+    return std::clamp(double(daysLeft()) / double(period), 0.0, 1.0);
+}
+
+QString SubscriptionController::link() const
+{
+    return m_state ? m_state->session().personalLink().value_or(QString()) : QString();
+}
+
+QVariantList SubscriptionController::tariffs() const
+{
+    QVariantList rows;
+    for (const Json &tariff : m_tariffs) {
+        const QString code = text(member(tariff, "code"));
+        const Json *perMonth = member(tariff, "per_month");
+        const bool showPerMonth = perMonth && perMonth->is_number()
+            && integerPart(perMonth, 0) != integerPart(member(tariff, "price"), 0);
+        rows.append(QVariantMap{
+            {QStringLiteral("code"), code},
+            {QStringLiteral("name"), text(member(tariff, "name"))},
+            {QStringLiteral("price"), moneyText(priceOf(tariff))},
+            {QStringLiteral("perMonth"), showPerMonth ? moneyText(integerPart(perMonth, 0)) + QStringLiteral(" / мес") : QString()},
+            {QStringLiteral("selected"), code == m_selectedTariff},
+        });
+    }
+    return rows;
+}
+
+void SubscriptionController::selectTariff(const QString &code)
+{
+    if (code == m_selectedTariff)
+        return;
+    m_selectedTariff = code;
+    emit changed();
+}
+
+void SubscriptionController::setDeviceCount(double count)
+{
+    const double clamped = DeviceRules::from(config()).clamp(count);
+    if (clamped == m_deviceCount)
+        return;
+    m_deviceCount = clamped;
+    emit changed();
+}
+
+int SubscriptionController::deviceBase() const
+{
+    return int(roundedCount(DeviceRules::from(config()).base));
+}
+
+int SubscriptionController::deviceUpper() const
+{
+    return int(roundedCount(DeviceRules::from(config()).upper));
+}
+
+QString SubscriptionController::deviceHint() const
+{
+    const Json *tariff = chosen();
+    const Json *devicePrice = tariff ? member(*tariff, "device_price") : nullptr;
+    const QString each = devicePrice ? jsonText(*devicePrice)
+                                     : jsonText(DeviceRules::from(config()).monthPrice);
+    return QStringLiteral("В тариф входит %1, каждое следующее — +%2\u00A0₽ на этом тарифе").arg(deviceBase()).arg(each);
+}
+
+qint64 SubscriptionController::priceOf(const Json &tariff) const
+{
+    const Json *profile = profileDocument();
+    const Json *firstMonth = profile ? member(*profile, "first_month_price") : nullptr;
+    const Json *discount = profile ? member(*profile, "discount") : nullptr;
+    return payTotal(deviceBase(), roundedCount(m_deviceCount), integerPart(discount ? member(*discount, "percent") : nullptr, 0),
+                    firstMonth && firstMonth->is_number() ? std::optional(integerPart(firstMonth, 0)) : std::nullopt,
+                    deviceUpper(), tariff);
+}
+
+qint64 SubscriptionController::extraDevices() const
+{
+    return std::clamp<qint64>(roundedCount(m_deviceCount) - deviceBase(), 0, 99);
+}
+
+qint64 SubscriptionController::totalDays() const
+{
+    const Json *tariff = chosen();
+    return (tariff ? integerPart(member(*tariff, "days"), 30) : 30) + (active() ? daysLeft() : 0);
+}
+
+QString SubscriptionController::payPrice() const
+{
+    const Json *tariff = chosen();
+    return tariff ? moneyText(priceOf(*tariff)) : QString();
+}
+
+QString SubscriptionController::payDays() const
+{
+    return QStringLiteral("Хватит на %1 %2").arg(totalDays()).arg(dayWord(totalDays()));
+}
+
+QString SubscriptionController::extraLine() const
+{
+    const Json *tariff = chosen();
+    const qint64 extra = extraDevices();
+    if (!tariff || extra < 1)
+        return {};
+    return QStringLiteral("В том числе дополнительные устройства (%1): +%2")
+        .arg(extra)
+        .arg(moneyText(extra * integerPart(member(*tariff, "device_price"), 0)));
+}
+
+QString SubscriptionController::payDescription() const
+{
+    const Json *tariff = chosen();
+    if (!tariff)
+        return {};
+    return QStringLiteral("К оплате %1 рублей. Подписка будет действовать ещё %2 дней. Без автосписаний.")
+        .arg(priceOf(*tariff))
+        .arg(totalDays());
+}
+
+QString SubscriptionController::sbpLabel() const
+{
+    const Json *tariff = chosen();
+    return tariff ? QStringLiteral("Оплатить %1 через СБП").arg(moneyText(priceOf(*tariff)))
+                  : QStringLiteral("Оплатить через СБП");
+}
+
+bool SubscriptionController::renewalDue() const { return !active() || daysLeft() <= 3; }
+
+bool SubscriptionController::cryptoEnabled() const
+{
+    const Json *configuration = config();
+    const Json *crypto = configuration ? member(*configuration, "crypto_enabled") : nullptr;
+    return crypto && crypto->is_boolean() && crypto->get<bool>();
+}
+
+void SubscriptionController::pay(const QString &method) { detach(_pay(method)); }
+
+QCoro::Task<> SubscriptionController::_pay(QString method)
+{
+    if (!m_state || !m_state->api())
+        co_return;
+    QPointer<SubscriptionController> self(this);
+    QPointer<AppState> state = m_state;
+    m_busy = true;
+    emit busyChanged();
+    Json body = Json::object();
+    body["tariff"] = m_selectedTariff.toStdString();
+    body["devices"] = roundedCount(m_deviceCount);
+    body["method"] = method.toStdString();
+    QString failure;
+    try {
+        const Json answer = co_await state->api()->post(QStringLiteral("/pay"), std::move(body));
+        const Json *url = member(answer, "url");
+        const std::optional<QUrl> page = url && url->is_string() ? openableWebUrl(jsonText(*url)) : std::nullopt;
+        const Json *id = member(answer, "payment_id");
+        if (!page || !id)
+            throw std::runtime_error("the payment answer has no page or id");
+        const QString paymentId = jsonText(*id);
+        if (!state)
+            co_return;
+        co_await state->services().urlOpener.open(*page); // opened or not, the watch starts
+        if (state)
+            state->watchPayment(paymentId);
+    } catch (const ApiError &e) {
+        failure = e.message();
+    } catch (const std::exception &) {
+        failure = noConnection;
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty())
+        emit toastRequested(failure);
+    m_busy = false;
+    emit busyChanged();
+}
+
+void SubscriptionController::copyLink()
+{
+    const QString full = link();
+    if (full.isEmpty() || !m_state)
+        return;
+    m_state->services().clipboard.setText(full);
+    ++m_copies;
+    emit copiedChanged();
+    // The first timer to end clears the badge.
+    QTimer::singleShot(copiedFor, this, [this] {
+        if (m_copies == 0)
+            return;
+        m_copies = 0;
+        emit copiedChanged();
+    });
+}

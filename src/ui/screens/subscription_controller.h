@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/json.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class AppState;
+
+// The subscription tab: the state of the subscription, the personal link, the tariffs priced
+// for the chosen number of devices, the payment summary and the payment itself.
+class SubscriptionController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(bool active READ active NOTIFY changed)
+    Q_PROPERTY(int daysLeft READ daysLeft NOTIFY changed)
+    Q_PROPERTY(QString tariffName READ tariffName NOTIFY changed)
+    Q_PROPERTY(QColor tone READ tone NOTIFY changed)
+    Q_PROPERTY(double shareLeft READ shareLeft NOTIFY changed)
+    Q_PROPERTY(QString link READ link NOTIFY changed)
+    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
+    Q_PROPERTY(QVariantList tariffs READ tariffs NOTIFY changed)
+    Q_PROPERTY(QString selectedTariff READ selectedTariff WRITE selectTariff NOTIFY changed)
+    Q_PROPERTY(double deviceCount READ deviceCount WRITE setDeviceCount NOTIFY changed)
+    Q_PROPERTY(int deviceBase READ deviceBase NOTIFY changed)
+    Q_PROPERTY(int deviceUpper READ deviceUpper NOTIFY changed)
+    Q_PROPERTY(QString deviceHint READ deviceHint NOTIFY changed)
+    Q_PROPERTY(bool hasChosen READ hasChosen NOTIFY changed)
+    Q_PROPERTY(QString payPrice READ payPrice NOTIFY changed)
+    Q_PROPERTY(QString payDays READ payDays NOTIFY changed)
+    Q_PROPERTY(QString extraLine READ extraLine NOTIFY changed)
+    Q_PROPERTY(QString payDescription READ payDescription NOTIFY changed)
+    Q_PROPERTY(QString sbpLabel READ sbpLabel NOTIFY changed)
+    Q_PROPERTY(bool renewalDue READ renewalDue NOTIFY changed)
+    Q_PROPERTY(bool cryptoEnabled READ cryptoEnabled NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit SubscriptionController(QObject *parent = nullptr);
+
+    AppState *state() const { return m_state; }
+    void setState(AppState *state);
+
+    bool active() const;
+    int daysLeft() const;
+    QString tariffName() const;
+    QColor tone() const;
+    double shareLeft() const;
+    QString link() const;
+    bool copied() const { return m_copies > 0; }
+    QVariantList tariffs() const;
+    QString selectedTariff() const { return m_selectedTariff; }
+    void selectTariff(const QString &code);
+    double deviceCount() const { return m_deviceCount; }
+    void setDeviceCount(double count);
+    int deviceBase() const;
+    int deviceUpper() const;
+    QString deviceHint() const;
+    bool hasChosen() const { return chosen() != nullptr; }
+    QString payPrice() const;
+    QString payDays() const;
+    QString extraLine() const;
+    QString payDescription() const;
+    QString sbpLabel() const;
+    bool renewalDue() const;
+    bool cryptoEnabled() const;
+    bool busy() const { return m_busy; }
+
+    // The price of a tariff for the chosen devices, first month and discount.
+    qint64 priceOf(const Json &tariff) const;
+
+    Q_INVOKABLE void pay(const QString &method);
+    Q_INVOKABLE void copyLink();
+
+signals:
+    void stateChanged();
+    void changed();
+    void copiedChanged();
+    void busyChanged();
+    void toastRequested(const QString &text);
+
+private:
+    QCoro::Task<> _pay(QString method);
+    void refresh();
+    const Json *profileDocument() const;
+    const Json *config() const;
+    Json sub() const;
+    QList<Json> tariffList() const;
+    const Json *chosen() const;
+    qint64 extraDevices() const;
+    qint64 totalDays() const;
+
+    QPointer<AppState> m_state;
+    QList<QMetaObject::Connection> m_watching;
+    QString m_selectedTariff;
+    double m_deviceCount = 2.0;
+    QList<Json> m_tariffs;
+    bool m_busy = false;
+    int m_copies = 0;
+};
