@@ -55,6 +55,7 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// An idle event loop: the tests' polling wait would add its own wake-ups to the figures.
 void wait(int ms)
 {
     QEventLoop loop;

@@ -1,5 +1,7 @@
 #include "platform/desktop_services.h"
 
+#include "app/async.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -13,3 +15,8 @@ std::optional<QString> SystemClipboard::text()
 }
 
 void SystemClipboard::setText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+
+void openInBackground(UrlOpener &opener, QUrl url)
+{
+    detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(opener, std::move(url)));
+}

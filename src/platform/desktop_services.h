@@ -20,6 +20,9 @@ public:
     virtual void setText(const QString &text) = 0;
 };
 
+// Opens a link without waiting for, or caring about, the answer; failures reach the error log.
+void openInBackground(UrlOpener &opener, QUrl url);
+
 class SystemUrlOpener : public UrlOpener {
 public:
     QCoro::Task<bool> open(QUrl url) override;

@@ -32,7 +32,6 @@ class AppState : public QObject {
     Q_PROPERTY(Catalogue *catalogue READ cataloguePart CONSTANT)
     Q_PROPERTY(ConnectionState *connection READ connectionPart CONSTANT)
     Q_PROPERTY(SupportChat *support READ supportPart CONSTANT)
-    Q_PROPERTY(bool hasSupportDraft READ hasSupportDraft NOTIFY supportDraftChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool onboarded READ onboarded NOTIFY onboardedChanged)
     Q_PROPERTY(bool hintSeen READ hintSeen NOTIFY hintSeenChanged)

@@ -8,10 +8,7 @@ class AccountTest : public StateFixture {
 public:
     AppState &signedIn()
     {
-        signIn();
-        AppState &s = make();
-        runTask(s.init());
-        settle();
+        AppState &s = StateFixture::signedIn();
         AppStateProbe::setPaymentPeriod(s, std::chrono::milliseconds(20));
         return s;
     }

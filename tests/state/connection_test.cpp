@@ -12,14 +12,6 @@ using Fix = AppState::VpnFix;
 
 class ConnectionTest : public StateFixture {
 public:
-    AppState &signedIn()
-    {
-        signIn();
-        AppState &s = make();
-        runTask(s.init());
-        settle();
-        return s;
-    }
     AppState &connected()
     {
         AppState &s = signedIn();

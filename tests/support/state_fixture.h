@@ -53,6 +53,16 @@ public:
 
     void signIn() { secure.items[QStringLiteral("kl_token")] = QString::fromStdString(service.newSession()); }
 
+    // A state started with a stored session, its first requests answered.
+    AppState &signedIn()
+    {
+        signIn();
+        AppState &s = make();
+        runTask(s.init());
+        settle();
+        return s;
+    }
+
     int count(const std::string &path) const
     {
         int n = 0;

@@ -12,10 +12,7 @@ class AccountScreens : public StateFixture {
 public:
     AppState &signedIn()
     {
-        signIn();
-        AppState &s = make();
-        runTask(s.init());
-        settle();
+        AppState &s = StateFixture::signedIn();
         waitUntil([&] { return s.catalogue().config().has_value(); });
         AppStateProbe::setPaymentPeriod(s, std::chrono::milliseconds(20));
         return s;

@@ -190,7 +190,7 @@ void LoginController::reopenTelegram()
 {
     const std::optional<QUrl> url = m_telegramUrl ? openableTelegramUrl(*m_telegramUrl) : std::nullopt;
     if (url && m_state)
-        detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(m_state->services().urlOpener, *url));
+        openInBackground(m_state->services().urlOpener, *url);
 }
 
 QCoro::Task<> LoginController::_pollOnce()

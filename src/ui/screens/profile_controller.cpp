@@ -83,7 +83,7 @@ void ProfileController::openTerms()
     const QUrl base = m_state->api() ? m_state->api()->baseUrl() : QUrl();
     const std::optional<QUrl> terms = openableWebUrl(base.resolved(QUrl(QStringLiteral("/terms"))).toString());
     if (terms)
-        detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(m_state->services().urlOpener, *terms));
+        openInBackground(m_state->services().urlOpener, *terms);
 }
 
 void ProfileController::logout()

@@ -76,6 +76,6 @@ bool SupportController::openHuman(const QString &url)
     const std::optional<QUrl> page = openableWebUrl(url);
     if (!page || !m_state)
         return false;
-    detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(m_state->services().urlOpener, *page));
+    openInBackground(m_state->services().urlOpener, *page);
     return true;
 }
