@@ -8,6 +8,7 @@
 #include "app/theme.h"
 #include "dev_service.h"
 #include "nearby/nearby_advertiser.h"
+#include "nearby/nearby_scanner.h"
 #include "platform/desktop_services.h"
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
@@ -93,12 +94,13 @@ int main(int argc, char **argv)
     DesktopHostChannel host;
     FakeAppPaths paths;
     paths.support = scratch.path();
-    SystemUrlOpener opener; // neither is used: nothing here opens a page or advertises
+    SystemUrlOpener opener; // neither is used: nothing here opens a page, advertises or scans
     SystemClipboard clipboard;
     const std::unique_ptr<NearbyAdvertiser> nearby = makeBluetoothAdvertiser();
+    const std::unique_ptr<NearbyScanner> scanner = makeBluetoothScanner();
     auto owned = std::make_unique<SteadyEngine>();
     SteadyEngine &engine = *owned;
-    AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, *nearby},
+    AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, *nearby, *scanner},
                    QUrl(QString::fromStdString(service.origin()) + QStringLiteral("/api/app/v1")), std::move(owned));
     AppScope::setState(&state);
 

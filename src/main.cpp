@@ -5,6 +5,7 @@
 #include "app/error_log.h"
 #include "app/theme.h"
 #include "nearby/nearby_advertiser.h"
+#include "nearby/nearby_scanner.h"
 #include "platform/app_paths.h"
 #include "platform/desktop_services.h"
 #include "platform/host_channel.h"
@@ -48,7 +49,9 @@ int main(QGuiApplication &application)
     SystemUrlOpener urlOpener;
     SystemClipboard clipboard;
     const std::unique_ptr<NearbyAdvertiser> nearby = makeBluetoothAdvertiser();
-    AppState state({preferences, secureStore, host, paths, activity, urlOpener, clipboard, *nearby}, apiBaseUrl(),
+    const std::unique_ptr<NearbyScanner> nearbyScanner = makeBluetoothScanner();
+    AppState state({preferences, secureStore, host, paths, activity, urlOpener, clipboard, *nearby, *nearbyScanner},
+                   apiBaseUrl(),
                    AppState::defaultEngine(paths, activity.visible()));
     detach(state.init());
 

@@ -1,6 +1,7 @@
 #include "nearby/nearby.h"
 
 #include "nearby/nearby_advertiser.h"
+#include "nearby/nearby_scanner.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -43,6 +44,21 @@ const QRegularExpression &_six()
 QString nearbyUuid(const QString &code) { return QStringLiteral("4b4cc0de-0000-4000-8000-000000") + code; }
 
 QByteArray nearbyPayload(const QString &code) { return QByteArrayLiteral("KL") + code.toLatin1(); }
+
+std::optional<QString> nearbyCodeOf(const NearbySighting &sighting)
+{
+    const auto sixDigits = [](const QString &code) { return _six().match(code).hasMatch() ? std::optional(code) : std::nullopt; };
+    const QByteArray payload = sighting.manufacturerData.value(0xFFFF);
+    if (payload.size() == 8 && payload.startsWith("KL"))
+        if (const auto code = sixDigits(QString::fromLatin1(payload.mid(2))))
+            return code;
+    const QString prefix = nearbyUuid(QString());
+    for (const QString &uuid : sighting.serviceUuids)
+        if (uuid.size() == prefix.size() + 6 && uuid.startsWith(prefix, Qt::CaseInsensitive))
+            if (const auto code = sixDigits(uuid.mid(prefix.size())))
+                return code;
+    return std::nullopt;
+}
 
 QCoro::Task<> advertiseCode(NearbyAdvertiser &advertiser, QString code)
 {

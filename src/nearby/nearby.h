@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <optional>
 
 class NearbyAdvertiser;
+struct NearbySighting;
 
 // Advertises a television's six-digit sign-in code to signed-in devices nearby, as
 // manufacturer data where the platform allows it, else as a service UUID and a local name.
@@ -16,3 +18,6 @@ QCoro::Task<> stopAdvertisingCode(NearbyAdvertiser &advertiser);
 
 QString nearbyUuid(const QString &code);
 QByteArray nearbyPayload(const QString &code);
+
+// The code a television advertises in either form, if the sighting is one.
+std::optional<QString> nearbyCodeOf(const NearbySighting &sighting);

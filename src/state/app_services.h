@@ -5,6 +5,7 @@ class AppPaths;
 class Clipboard;
 class HostChannel;
 class NearbyAdvertiser;
+class NearbyScanner;
 class Preferences;
 class SecureStore;
 class UrlOpener;
@@ -20,4 +21,5 @@ struct AppServices {
     UrlOpener &urlOpener;
     Clipboard &clipboard;
     NearbyAdvertiser &nearby;
+    NearbyScanner &nearbyScanner;
 };

@@ -30,6 +30,24 @@ std::optional<QString> text(const Json *value)
         return std::nullopt;
     return toQString(value->get<std::string>());
 }
+QList<BoundDevice> boundDevices(const Json *list)
+{
+    QList<BoundDevice> devices;
+    if (!list || !list->is_array())
+        return devices;
+    for (const Json &entry : *list) {
+        if (!entry.is_object())
+            continue;
+        BoundDevice device;
+        if (const Json *id = member(entry, "id"))
+            device.id = *id;
+        const Json *label = member(entry, "label");
+        device.label = label ? jsonText(*label) : QStringLiteral("Устройство");
+        device.key = device.id.is_null() ? QStringLiteral("label:") + device.label : QStringLiteral("id:") + jsonText(device.id);
+        devices.append(std::move(device));
+    }
+    return devices;
+}
 } // namespace
 
 Profile Profile::from(Json document)
@@ -44,6 +62,9 @@ Profile Profile::from(Json document)
         profile.personalLink = text(member(*sub, "personal_link"));
         if (!profile.personalLink)
             profile.personalLink = text(member(*sub, "link"));
+        profile.devices = boundDevices(member(*sub, "connected_devices"));
+        if (const Json *allowed = member(*sub, "devices"))
+            profile.devicesAllowed = jsonText(*allowed);
     }
     if (const Json *account = member(profile.document, "account"); account && account->is_object()) {
         const Json *name = member(*account, "name");

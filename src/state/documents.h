@@ -12,6 +12,13 @@
 // A key's value, or null when the key is absent or null (or `object` is not an object).
 const Json *member(const Json &object, const char *key);
 
+// A device bound to the account. `key` tells rows apart: the id's text, else the label.
+struct BoundDevice {
+    Json id;       // sent back as received; null when missing
+    QString label; // shown; "Устройство" when missing
+    QString key;
+};
+
 // The signed-in account ("/me"). The document is kept as received: the cache stores it and
 // the sync compares its text.
 struct Profile {
@@ -19,6 +26,8 @@ struct Profile {
     bool subActive = false;
     int daysLeft = 0; // whole days, fraction dropped toward zero
     std::optional<QString> personalLink;
+    QList<BoundDevice> devices;            // entries that are not maps are skipped
+    std::optional<QString> devicesAllowed; // "devices" as text
     // The account header: "name", else "title", else "Вы"; the Telegram id (0 when missing);
     // whether the account signs in by phone; the account's "title" ("" when missing).
     QString displayName = QStringLiteral("Вы");

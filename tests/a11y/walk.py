@@ -125,6 +125,15 @@ def tab_to_next(app):
     return focused(app)
 
 
+def tab_until(app, name, most=40):
+    """Presses Tab until the keyboard is on `name`: what lies below the fold must scroll in."""
+    for _ in range(most):
+        node = tab_to_next(app)
+        if node is not None and node.name == name:
+            return
+    raise WalkError(f"Tab never reached {name!r}")
+
+
 def check_screen(app, step):
     for expected in step.get("shows", []):
         role, name, states = expected[0], expected[1], expected[2:]
@@ -160,6 +169,8 @@ def run_step(app, step):
             type_text(action[1])
         elif kind == "wait":
             time.sleep(action[1])
+        elif kind == "tab_to":
+            tab_until(app, action[1])
     for role, name in step.get("gone", []):
         find(app, role, name, gone=True)
     check_screen(app, step)
@@ -255,6 +266,22 @@ WALK = [
     # No proxy core here: the connect fails and the remedy is offered.
     {"name": "connect fails", "do": [("press", "push button", "Подключить VPN")],
      "shows": [("push button", "Попробовать ещё"), ("push button", "Не получается? Написать в поддержку")]},
+    {"name": "devices", "do": [("press", "page tab", "Подписка"), ("tab_to", "Подключить устройство")],
+     "shows": [("heading", "Устройства, 4 из 5"), ("push button", "Отключить устройство Samsung TV"),
+               ("push button", "Подключить устройство")]},
+    {"name": "unbind asks first", "do": [("press", "push button", "Отключить устройство Samsung TV")],
+     "shows": [("dialog", "Отключить «Samsung TV»?", "modal"), ("push button", "Отмена"), ("push button", "Отключить")],
+     "focus": "Отмена", "tab_stays_in": ("dialog", "Отключить «Samsung TV»?")},
+    {"name": "unbind cancelled", "do": [("press", "push button", "Отмена")],
+     "gone": [("dialog", "Отключить «Samsung TV»?")],
+     "shows": [("push button", "Отключить устройство Samsung TV")]},
+    {"name": "approval", "do": [("press", "push button", "Подключить устройство")],
+     "shows": [("dialog", "Подключить устройство", "modal"), ("text", "Код с экрана устройства", "focusable"),
+               ("push button", "Подключить")],
+     "focus": "Код с экрана устройства", "tab_stays_in": ("dialog", "Подключить устройство")},
+    {"name": "approval cancelled", "do": [("key", "Escape")],
+     "gone": [("dialog", "Подключить устройство")],
+     "focus": "Подключить устройство"},
 ] + [
     {"name": f"tab {tab}", "do": [("press", "page tab", tab)],
      "shows": [("page tab", tab, "selected")] + [("page tab", other, "!selected") for other in TABS if other != tab]}

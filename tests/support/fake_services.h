@@ -2,6 +2,7 @@
 
 #include "app/observable_bool.h"
 #include "nearby/nearby_advertiser.h"
+#include "nearby/nearby_scanner.h"
 #include "platform/desktop_services.h"
 #include "state/activity.h"
 
@@ -72,4 +73,22 @@ public:
 
 signals:
     void released();
+};
+
+// A scanner that reports only what a test shows it, and only while started.
+class FakeScanner : public NearbyScanner {
+public:
+    bool scanning = false;
+    int starts = 0;
+    void start() override
+    {
+        scanning = true;
+        ++starts;
+    }
+    void stop() override { scanning = false; }
+    void show(const NearbySighting &sighting)
+    {
+        if (scanning)
+            emit seen(sighting);
+    }
 };

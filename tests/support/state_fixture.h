@@ -25,6 +25,7 @@ public:
     FakeOpener opener;
     FakeClipboard clipboard;
     FakeAdvertiser nearby;
+    FakeScanner scanner;
     FakeEngine *engine = nullptr;
     std::unique_ptr<AppState> state;
 
@@ -46,7 +47,7 @@ public:
         const QString base = QString::fromStdString(origin.empty() ? service.origin() : origin) + "/api/app/v1";
         paths.support = prefs.dir.path();
         state = std::make_unique<AppState>(
-            AppServices{prefs.store, secure, host, paths, activity, opener, clipboard, nearby}, QUrl(base),
+            AppServices{prefs.store, secure, host, paths, activity, opener, clipboard, nearby, scanner}, QUrl(base),
             std::move(fake));
         return *state;
     }

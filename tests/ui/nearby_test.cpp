@@ -1,5 +1,6 @@
 #include "nearby/nearby.h"
 #include "nearby/nearby_advertiser.h"
+#include "nearby/nearby_scanner.h"
 #include "support/fake_services.h"
 #include "support/run_task.h"
 #include "support/wait_until.h"
@@ -76,3 +77,37 @@ TEST(QrCode, EncodesTheApprovalLink)
 }
 
 #include "nearby_test.moc"
+
+TEST(Nearby, BothAdvertisedFormsReadBackAndNothingElseDoes)
+{
+    const auto maker = [](quint16 company, const QByteArray &data) {
+        NearbySighting sighting;
+        sighting.manufacturerData.insert(company, data);
+        return sighting;
+    };
+    const auto service = [](const QString &uuid) {
+        NearbySighting sighting;
+        sighting.serviceUuids = {QStringLiteral("0000180f-0000-1000-8000-00805f9b34fb"), uuid};
+        return sighting;
+    };
+    const struct {
+        NearbySighting sighting;
+        const char *code;
+    } cases[] = {
+        {maker(0xFFFF, "KL042917"), "042917"},
+        {service(QStringLiteral("4b4cc0de-0000-4000-8000-000000042917")), "042917"},
+        {service(QStringLiteral("4B4CC0DE-0000-4000-8000-000000042917")), "042917"},
+        {maker(0x004C, "KL042917"), nullptr},
+        {maker(0xFFFF, "KL04291"), nullptr},
+        {maker(0xFFFF, "KL0429170"), nullptr},
+        {maker(0xFFFF, "XY042917"), nullptr},
+        {maker(0xFFFF, "KL04a917"), nullptr},
+        {service(QStringLiteral("4b4cc0de-0000-4000-8000-0000000abcde")), nullptr},
+        {service(QStringLiteral("4b4cc0de-0000-4000-8000-1000000042917")), nullptr},
+        {NearbySighting{{}, {}, QStringLiteral("KL-042917")}, nullptr}, // a name alone proves nothing
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> code = nearbyCodeOf(c.sighting);
+        EXPECT_EQ(code, c.code ? std::optional(QString::fromLatin1(c.code)) : std::nullopt) << c.code;
+    }
+}

@@ -36,7 +36,10 @@ constexpr Country catalogue[] = {
 DemoAccount::DemoAccount(std::string origin, Options options)
     : m_origin(std::move(origin)), m_options(options), m_linkSecret(randomHex(12)),
       m_active(options.subscriptionActive),
-      m_devices(Json::array({{{"id", 1}, {"label", "MacBook Air"}}, {{"id", 2}, {"label", "iPhone 15"}}}))
+      m_devices(Json::array({{{"id", 1}, {"label", "MacBook Air"}},
+                             {{"id", 2}, {"label", "iPhone 15"}},
+                             {{"id", 3}, {"label", "Samsung TV"}},
+                             {{"id", 4}, {"label", "iPad mini"}}}))
 {
 }
 
@@ -84,6 +87,7 @@ bool DemoAccount::approveTvCode(const std::string &code)
     for (auto &[key, login] : m_logins) {
         if (login.code == code) {
             login.confirmed = true;
+            m_devices.push_back({{"id", 100 + ++m_counter}, {"label", "Телевизор"}});
             return true;
         }
     }
@@ -117,7 +121,7 @@ DemoAccount::Json DemoAccount::profile() const
                          {"tariff", m_active ? "1 месяц" : "Пробный период"},
                          {"personal_link", personalLink()},
                          {"addon", {{"tariff_days", 30}}},
-                         {"devices", 3},
+                         {"devices", 5},
                          {"connected_devices", m_devices},
                          {"router", {{"paid", false}, {"can_pay", true}}}};
     return {{"ok", true},

@@ -77,6 +77,8 @@ std::string DevService::origin() const { return "http://127.0.0.1:" + std::to_st
 int DevService::start(int port)
 {
     m_server = std::make_unique<httplib::Server>();
+    // An idle kept-alive connection holds stop() up to this long.
+    m_server->set_keep_alive_timeout(1);
     m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1") : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0)
         throw std::runtime_error("devservice: cannot bind 127.0.0.1:" + std::to_string(port));

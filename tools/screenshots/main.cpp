@@ -3,7 +3,9 @@
 #include "app/async.h"
 #include "app/theme.h"
 #include "dev_service.h"
+#include "nearby/nearby.h"
 #include "nearby/nearby_advertiser.h"
+#include "nearby/nearby_scanner.h"
 #include "platform/app_paths.h"
 #include "platform/desktop_services.h"
 #include "platform/host_channel.h"
@@ -12,6 +14,7 @@
 #include "state/app_activity.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
+#include "ui/screens/subscription_controller.h"
 #include "ui/widgets/frame_clock.h"
 
 #include <QCoroSignal>
@@ -93,6 +96,21 @@ public:
     QCoro::Task<> stop() override { co_return; }
 };
 
+// Sees one television nearby, when a scene puts one there.
+class SceneScanner : public NearbyScanner {
+public:
+    std::optional<QString> television;
+    void start() override
+    {
+        if (!television)
+            return;
+        NearbySighting sighting;
+        sighting.manufacturerData.insert(0xFFFF, nearbyPayload(*television));
+        QTimer::singleShot(0, this, [this, sighting] { emit seen(sighting); });
+    }
+    void stop() override {}
+};
+
 class FixedPaths : public AppPaths {
 public:
     QString support;
@@ -114,6 +132,7 @@ struct Scene {
     bool onboarded = true;
     std::function<void(AppState &, ScriptedEngine &, DevService &, QQuickWindow &)> arrange;
     std::function<void(DevService &)> beforeStart = {};
+    std::optional<QString> televisionNearby = {};
 };
 
 void render(const Scene &scene, QSize size, DevService &service, const QString &outDir)
@@ -132,7 +151,9 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     NoOpener opener;
     SystemClipboard clipboard;
     NoAdapter nearby;
-    AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, nearby},
+    SceneScanner scanner;
+    scanner.television = scene.televisionNearby;
+    AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, nearby, scanner},
                    QUrl(QString::fromStdString(service.origin()) + QStringLiteral("/api/app/v1")), std::move(engineOwner));
     AppScope::setState(&state);
 
@@ -224,6 +245,40 @@ int main(int argc, char **argv)
                 then(state);
         };
     };
+    // The subscription tab at its end, where the devices are; `then` may open a dialog there.
+    auto showDevices = [](std::function<void(QQuickWindow &)> then = {}) {
+        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+            state.openTab(AppState::Tab::Subscription);
+            wait(400);
+            if (QQuickItem *scroller = findItem(window.contentItem(), QStringLiteral("subscriptionScroll")))
+                scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+            if (then)
+                then(window);
+        };
+    };
+    // The unbind question and the approval dialog, opened as the devices section opens them.
+    auto askUnbind = [](QQuickWindow &window) {
+        QMetaObject::invokeMethod(findItem(window.contentItem(), QStringLiteral("question")), "ask",
+                                  Q_ARG(QVariant, QStringLiteral("Отключить «Samsung TV»?")),
+                                  Q_ARG(QVariant, QStringLiteral("Устройство перестанет подключаться к VPN, место освободится.")),
+                                  Q_ARG(QVariant, QStringLiteral("Отключить")), Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant()));
+    };
+    auto askCode = [](QQuickWindow &window) {
+        QMetaObject::invokeMethod(findItem(window.contentItem(), QStringLiteral("deviceCode")), "ask", Q_ARG(QVariant, QVariant()));
+    };
+    // "/me" answered with this account and subscription (JSON members).
+    auto profileWith = [](std::string account, std::string subscription) {
+        return [=](DevService &service) {
+            service.addFault({"/api/app/v1/me", 200,
+                              R"({"ok":true,"first_month_price":99,"discount":{"percent":10},"account":{)" + account
+                                  + R"(},"subscription":{"personal_link":"https://korvalink.example/sub/demo","tariff":"1 месяц",)"
+                                  + subscription + "}}",
+                              "application/json", 0, -1});
+        };
+    };
+    const std::string telegram = R"("name":"Демо","title":"Демо-аккаунт","telegram_id":100500,"kind":"telegram")";
+    const std::string fourDevices =
+        R"("devices":5,"connected_devices":[{"id":1,"label":"MacBook Air"},{"id":2,"label":"iPhone 15"},{"id":3,"label":"Samsung TV"},{"id":4,"label":"iPad mini"}])";
     const std::vector<Scene> scenes = {
         {"splash", false, false, {}},
         {"onboarding", false, false, {}},
@@ -270,7 +325,27 @@ int main(int argc, char **argv)
         {"subscription", true, true, showTab(AppState::Tab::Subscription)},
         {"subscription-empty", true, true, showTab(AppState::Tab::Subscription),
          [](DevService &service) { service.addFault({"/api/app/v1/config", 200, R"({"ok":true,"tariffs":[]})", "application/json", 0, -1}); }},
+        {"subscription-3-days", true, true, showTab(AppState::Tab::Subscription),
+         profileWith(telegram, R"("active":true,"days_left":3,)" + fourDevices)},
+        {"subscription-inactive", true, true, showTab(AppState::Tab::Subscription),
+         profileWith(telegram, R"("active":false,"days_left":0,"devices":2,"connected_devices":[])")},
+        {"subscription-slider", true, true,
+         [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+             state.openTab(AppState::Tab::Subscription);
+             wait(300);
+             if (auto *plan = window.findChild<SubscriptionController *>())
+                 plan->setDeviceCount(5);
+         }},
+        {"devices", true, true, showDevices()},
+        {"devices-empty", true, true, showDevices(),
+         profileWith(telegram, R"("active":true,"days_left":27,"devices":5,"connected_devices":[])")},
+        {"devices-unbind", true, true,
+         showDevices(askUnbind)},
+        {"devices-approve", true, true, showDevices(askCode)},
+        {"devices-approve-nearby", true, true, showDevices(askCode), {}, QStringLiteral("042917")},
         {"profile", true, true, showTab(AppState::Tab::Profile)},
+        {"profile-phone", true, true, showTab(AppState::Tab::Profile),
+         profileWith(R"("name":"+7 900 000-00-00","kind":"phone")", R"("active":true,"days_left":27,)" + fourDevices)},
         {"support", true, true, showTab(AppState::Tab::Support)},
         {"support-conversation", true, true, showTab(AppState::Tab::Support, [](AppState &state) {
              detach(state.sendSupport(QStringLiteral("Пришлите ссылку и позовите человека")));
@@ -278,6 +353,13 @@ int main(int argc, char **argv)
         {"support-busy", true, true, showTab(AppState::Tab::Support, [](AppState &state) {
              state.openSupport(QStringLiteral("VPN не подключается"));
          }), [](DevService &service) { service.addFault({"/api/app/v1/support/chat", 0, "", "application/json", 5000, 1}); }},
+        {"support-error", true, true, showTab(AppState::Tab::Support, [](AppState &state) {
+             detach(state.sendSupport(QStringLiteral("Не открывается сайт")));
+         }), [](DevService &service) {
+             service.addFault({"/api/app/v1/support/chat", 503,
+                               R"({"ok":false,"error":"busy","message":"Поддержка сейчас перегружена. Напишите через минуту."})",
+                               "application/json", 0, 1});
+         }},
     };
     const QList<QSize> sizes{{420, 800}, {1000, 700}, {1600, 900}};
     try {

@@ -2,10 +2,8 @@ import QtQuick
 import Korvalink
 
 // The welcome page: Telegram first, the personal link, and the other ways folded away.
-Column {
+LoginPage {
     id: page
-    required property LoginController login
-    required property LoginScreen screen
     OrbitHero { anchors.horizontalCenter: parent.horizontalCenter }
     Gap { size: 8 }
     Reveal { delay: 80; width: parent.width; height: welcome.implicitHeight

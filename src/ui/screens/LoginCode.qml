@@ -2,9 +2,8 @@ import QtQuick
 import Korvalink
 
 // The six digits of the sign-in code.
-Column {
+LoginPage {
     id: page
-    required property LoginController login
     LoginTitle { text: "Введите код" }
     Gap { size: 8 }
     LoginNote { text: page.login.codeSentHint }

@@ -2,9 +2,8 @@ import QtQuick
 import Korvalink
 
 // Sign-in with the personal link, pasted or typed.
-Column {
+LoginPage {
     id: page
-    required property LoginController login
     KlIcon { name: "link"; size: 64; color: Kl.hintBlue; anchors.horizontalCenter: parent.horizontalCenter }
     Gap {}
     LoginTitle { text: "Вход по личной ссылке" }

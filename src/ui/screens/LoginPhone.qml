@@ -2,9 +2,8 @@ import QtQuick
 import Korvalink
 
 // The phone number for a sign-in code.
-Column {
+LoginPage {
     id: page
-    required property LoginController login
     LoginTitle { text: "Вход по номеру" }
     Gap { size: 8 }
     LoginNote { text: "Пришлём код в Telegram или по SMS." }

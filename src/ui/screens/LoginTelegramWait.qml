@@ -2,9 +2,8 @@ import QtQuick
 import Korvalink
 
 // Waiting for the confirmation in the Telegram bot.
-Column {
+LoginPage {
     id: page
-    required property LoginController login
     KlEmoji { name: "sync"; size: 96; anchors.horizontalCenter: parent.horizontalCenter; Accessible.ignored: true }
     Gap {}
     LoginTitle { text: "Подтвердите вход\nв Telegram" }

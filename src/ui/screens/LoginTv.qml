@@ -2,10 +2,8 @@ import QtQuick
 import Korvalink
 
 // A television's sign-in: the QR code, the address and the code to type elsewhere.
-Column {
+LoginPage {
     id: page
-    required property LoginController login
-    required property LoginScreen screen
     spacing: 0
     KlEmoji { name: "laptop"; size: 72; anchors.horizontalCenter: parent.horizontalCenter; Accessible.ignored: true }
     Gap {}

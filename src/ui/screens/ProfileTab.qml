@@ -12,12 +12,11 @@ FocusScope {
         onToastRequested: text => Kl.toast(text)
     }
 
-    Flickable {
+    KlScroller {
         id: scroller
         anchors.fill: parent
         contentHeight: column.implicitHeight + 16 + 120
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        bottomInset: 100
 
         Column {
             id: column

@@ -143,6 +143,17 @@ AuroraBackground {
         }
     }
 
+    ConnectDeviceDialog {
+        id: deviceCode
+        objectName: "deviceCode"
+        anchors.fill: parent
+        z: 101
+        Connections {
+            target: Kl
+            function onDeviceCodeRequested(answer) { deviceCode.ask(answer) }
+        }
+    }
+
     ServersSheet {
         id: servers
         objectName: "servers"

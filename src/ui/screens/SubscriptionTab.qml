@@ -14,12 +14,12 @@ FocusScope {
         onToastRequested: text => Kl.toast(text)
     }
 
-    Flickable {
+    KlScroller {
         id: scroller
+        objectName: "subscriptionScroll"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 16 + 120
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        bottomInset: 100
 
         Column {
             id: column
@@ -323,6 +323,9 @@ FocusScope {
                 label: "Криптовалютой"
                 handler: plan.tariffs.length > 0 ? () => plan.pay("crypto") : null
             }
+
+            Gap { size: 12 }
+            DevicesSection { width: parent.width }
         }
     }
 }

@@ -4,9 +4,14 @@ import Korvalink
 
 // Six code cells over one invisible text field: digits only, six complete at once, and the
 // system's one-time-code autofill fills them in.
-Item {
+FocusScope {
     id: root
     property string text
+    // Off where the cells wait hidden, as in a dialog: opening it gives them the keyboard.
+    property bool autofocus: true
+    property string accessibleName: "Код из сообщения"
+    property Item nextItem: null
+    property Item previousItem: null
     signal edited(string text)
     signal completed()
 
@@ -59,9 +64,11 @@ Item {
         maximumLength: 6
         inputMethodHints: Qt.ImhDigitsOnly
         Accessible.role: Accessible.EditableText
-        Accessible.name: "Код из сообщения"
+        Accessible.name: root.accessibleName
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,6}/ }
-        Component.onCompleted: forceActiveFocus()
+        KeyNavigation.tab: root.nextItem
+        KeyNavigation.backtab: root.previousItem
+        Component.onCompleted: if (root.autofocus) forceActiveFocus()
         onTextEdited: {
             const digits = text.replace(/[^0-9]/g, "").slice(0, 6)
             root.edited(digits)

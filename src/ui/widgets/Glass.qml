@@ -42,13 +42,16 @@ FocusScope {
             border.color: root.selected ? Kl.withAlpha(Kl.accent, 0.55) : "#17FFFFFF"
             Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
             Behavior on border.color { ColorAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
-            Item {
-                id: body
-                x: root.padding
-                y: root.padding
-                width: root.width - 2 * root.padding
-                height: root.height - 2 * root.padding
-            }
         }
+    }
+    // Beside the press area, not in it: a card without an action is a disabled press area, and
+    // that would disable the controls it holds. It scales with the frame about the same centre.
+    Item {
+        id: body
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        height: root.height - 2 * root.padding
+        scale: press.faceScale
     }
 }

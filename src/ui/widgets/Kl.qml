@@ -45,6 +45,11 @@ QtObject {
     signal confirmRequested(string title, string text, string action, bool danger, var answer)
     function confirm(title, text, action, danger, answer) { confirmRequested(title, text, action, danger, answer) }
 
+    // Asks for the six-digit code of a device to approve; `answer(code)` with the text entered,
+    // `answer(null)` when cancelled.
+    signal deviceCodeRequested(var answer)
+    function askDeviceCode(answer) { deviceCodeRequested(answer) }
+
     signal toastRequested(string text)
     // Replaces the toast shown now, if any.
     function toast(text) { toastRequested(text) }

@@ -14,6 +14,10 @@ FocusScope {
     property real buttonHeight: 52
     property real labelSize: 16
     property bool autofocus: false
+    // Where Tab and Shift+Tab go from here; null: the window's order. On the press area itself,
+    // since the focused item takes Tab before its parents see it.
+    property Item tabNext: null
+    property Item tabPrevious: null
     readonly property bool hasHandler: handler !== null && handler !== undefined
     // "ghost" and "danger" are outlined; "danger" speaks in red.
     readonly property bool outlined: kind === "ghost" || kind === "danger"
@@ -36,6 +40,8 @@ FocusScope {
         radius: 14
         autofocus: root.autofocus
         focus: true
+        KeyNavigation.tab: root.tabNext
+        KeyNavigation.backtab: root.tabPrevious
         text: root.label
         Accessible.name: root.label
 

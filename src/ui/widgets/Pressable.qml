@@ -13,6 +13,8 @@ T.AbstractButton {
     property bool circle: false
     property bool autofocus: false
     default property alias content: holder.data
+    // The press and focus feedback, for content drawn outside.
+    readonly property real faceScale: face.scale
 
     enabled: handler !== null && handler !== undefined
     focusPolicy: Qt.StrongFocus

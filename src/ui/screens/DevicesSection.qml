@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Korvalink
+
+// The devices bound to the account and the approval of a new one, from the profile held.
+Column {
+    id: section
+    spacing: 0
+
+    DevicesController {
+        id: devices
+        state: AppScope.state
+        onToastRequested: text => Kl.toast(text)
+    }
+
+    // Asks, then frees the place; `row` slides back unless the device went.
+    function confirmUnbind(row) {
+        Kl.confirm("Отключить «" + row.label + "»?", "Устройство перестанет подключаться к VPN, место освободится.",
+                   "Отключить", true, yes => {
+            if (yes)
+                devices.unbind(row.key)
+            else
+                row.settle(false)
+        })
+    }
+
+    Item {
+        width: parent.width
+        height: heading.height
+        Text {
+            id: heading
+            text: "Устройства"
+            color: Kl.text
+            font.family: Kl.headFont
+            font.bold: true
+            font.pixelSize: 22 * Kl.textScale
+            Accessible.role: Accessible.Heading
+            Accessible.name: text + ", " + devices.countText
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.verticalCenter: heading.verticalCenter
+            text: devices.countText
+            color: Kl.dim
+            font.family: Kl.bodyFont
+            font.pixelSize: 13 * Kl.textScale
+            Accessible.ignored: true
+        }
+    }
+    Gap { size: 12 }
+    EmptyState {
+        visible: devices.devices.length === 0
+        width: parent.width
+        emoji: "phone"
+        title: "Пока нет устройств"
+        text: "Войдите в Korvalink на телефоне или компьютере — они появятся здесь."
+    }
+    Column {
+        width: parent.width
+        spacing: 10
+        Repeater {
+            model: devices.devices
+            delegate: DeviceRow {
+                id: deviceRow
+                required property var modelData
+                key: modelData.key
+                label: modelData.label
+                icon: modelData.icon
+                onUnbindAsked: section.confirmUnbind(deviceRow)
+                Connections {
+                    target: devices
+                    function onUnbindFinished(key, unbound) {
+                        if (key === deviceRow.key)
+                            deviceRow.settle(unbound)
+                    }
+                }
+            }
+        }
+    }
+    Gap { size: 4 }
+    KlButton {
+        width: parent.width
+        kind: "ghost"
+        icon: "devices"
+        buttonHeight: 52
+        labelSize: 16
+        label: "Подключить устройство"
+        handler: () => Kl.askDeviceCode(code => { if (code !== null) devices.approve(code) })
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import Korvalink
+
+// The house modal over the whole window: a dimmed backdrop and a panel with a title above
+// its content. The keyboard stays inside while it is open and goes back to where it was.
+FocusScope {
+    id: root
+    property bool opened: false
+    property string title
+    property real contentWidth: 372
+    property Item returnFocus: null
+    default property alias content: column.data
+    // Escape or a tap outside the panel.
+    signal dismissed()
+
+    // Opens with the keyboard on `first`.
+    function show(first) {
+        returnFocus = Window.activeFocusItem
+        opened = true
+        first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function hide() {
+        opened = false
+        const back = returnFocus
+        returnFocus = null
+        Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus() })
+    }
+
+    visible: opened || opacity > 0 // at once: the keyboard may move on before the first frame
+    opacity: opened ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 200 } }
+    Keys.onEscapePressed: if (opened) dismissed()
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#B3000000"
+        MouseArea { anchors.fill: parent; onClicked: if (root.opened) root.dismissed() }
+    }
+    Rectangle {
+        id: panel
+        width: Math.min(root.contentWidth + 48, root.width - 40)
+        height: column.implicitHeight + 48
+        anchors.centerIn: parent
+        radius: 24
+        color: "#0A0E22"
+        border.width: 1
+        border.color: "#29FFFFFF"
+        MouseArea { anchors.fill: parent }
+        Column {
+            id: column
+            x: 24
+            y: 24
+            width: panel.width - 48
+            spacing: 10
+            Text {
+                width: parent.width
+                text: root.title
+                color: Kl.text
+                font.family: Kl.bodyFont
+                font.bold: true
+                font.pixelSize: 17
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+    }
+}
