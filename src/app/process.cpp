@@ -3,6 +3,7 @@
 #include "app/async.h"
 
 #include <QCoroProcess>
+#include <QCoroSignal>
 #include <QProcess>
 
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, ProcessOptions options)
@@ -15,7 +16,16 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, Pr
     }
     if (!options.input)
         process->setStandardInputFile(QProcess::nullDevice());
-    if (!co_await qCoro(*process).start(program, arguments))
+    // Not QCoro's start(): it waits for "started" alone, so a program that cannot start held the
+    // caller for its full 30 s.
+    bool failedToStart = false;
+    const QMetaObject::Connection watch = QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
+            [&failedToStart](QProcess::ProcessError error) { failedToStart |= error == QProcess::FailedToStart; });
+    process->start(program, arguments);
+    while (process->state() == QProcess::Starting)
+        co_await qCoro(process.get(), &QProcess::stateChanged);
+    QObject::disconnect(watch); // the flag lives in this frame
+    if (failedToStart)
         throw ProcessError("cannot start " + program.toStdString() + ": " + process->errorString().toStdString());
     const Deadline deadline(*process, options.timeLimit, [p = process.get()] { p->kill(); });
     if (options.input) {
