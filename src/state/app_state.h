@@ -93,6 +93,9 @@ public:
     void watchPayment(QString paymentId);
     bool watchingPayment() const { return bool(m_paymentWatch); }
     QCoro::Task<> logout();
+    // The address the home router fetches its VPN configuration from: the personal link for
+    // routers, with the chosen country. ApiError "no_sub" without an active link.
+    QCoro::Task<QString> routerUrl();
     Q_INVOKABLE void requestLogout();
     // Never fails: the answer, the service's refusal or the no-connection text ends the chat.
     QCoro::Task<> sendSupport(QString text);

@@ -1,6 +1,7 @@
 // The account: the payment watch, signing out and the support conversation.
 #include "state/app_state.h"
 
+#include "api/api_error.h"
 #include "app/async.h"
 #include "state/messages.h"
 
@@ -129,4 +130,17 @@ QString AppState::takeSupportDraft()
     if (!draft.isEmpty())
         emit supportDraftChanged();
     return draft;
+}
+
+QCoro::Task<QString> AppState::routerUrl()
+{
+    if (!m_session.hasProfile() || !m_session.subActive())
+        co_await refreshMe();
+    const std::optional<QString> link = m_session.personalLink();
+    if (!link)
+        throw ApiError(0, QStringLiteral("no_sub"), StateText::noSubscription);
+    QString url = *link + QStringLiteral("?format=router");
+    if (!m_connection.automatic())
+        url += QStringLiteral("&country=") + QString::fromLatin1(QUrl::toPercentEncoding(m_connection.serverId()));
+    co_return url;
 }

@@ -1,0 +1,178 @@
+#include "router/router_install.h"
+
+#include "app/async.h"
+#include "app/http.h"
+#include "router/router_session.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString scriptPath = QStringLiteral("/etc/init.d/korvalink");
+
+QCoro::Task<std::pair<int, QString>> korvalink(RouterSession &session, const char *command,
+                                               std::chrono::milliseconds limit = std::chrono::seconds(300))
+{
+    return session.run(scriptPath + QLatin1Char(' ') + QLatin1String(command), std::nullopt, limit);
+}
+
+qint64 number(const RouterPairs &pairs, const char *key)
+{
+    bool ok = false;
+    const qint64 value = pairs.value(QLatin1String(key)).toLongLong(&ok);
+    return ok ? value : 0;
+}
+} // namespace
+
+RouterPairs parsePairs(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    RouterPairs pairs;
+    for (const QString &line : text.split(lineBreak)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            pairs.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return pairs;
+}
+
+std::optional<QString> installBlocker(const RouterPairs &check)
+{
+    const QString foreign = check.value(QStringLiteral("foreign"));
+    if (!foreign.isEmpty())
+        return QStringLiteral("На роутере уже настроен другой VPN (") + foreign
+            + QStringLiteral("). Чтобы его не сломать, Korvalink на этот роутер не ставим");
+    if (check.value(QStringLiteral("nft")) != QStringLiteral("1"))
+        return QStringLiteral("Прошивка OpenWrt слишком старая (нужна 22.03 или новее). Обновите её и попробуйте снова");
+    if (number(check, "overlay_kb") <= 40000
+        && !(check.value(QStringLiteral("pkg")) == QStringLiteral("opkg") && number(check, "mem_kb") > 200000))
+        return QStringLiteral("На роутере мало места для VPN (нужно ~40 МБ свободно или 256 МБ ОЗУ)");
+    return std::nullopt;
+}
+
+QString refreshError(const QString &output)
+{
+    const RouterPairs pairs = parsePairs(output);
+    const QString message = pairs.value(QStringLiteral("msg")).trimmed();
+    const QString code = pairs.value(QStringLiteral("http"));
+    const QStringList ownWords{QStringLiteral("402"), QStringLiteral("403"), QStringLiteral("409"), QStringLiteral("410")};
+    if (ownWords.contains(code) && !message.isEmpty() && !message.startsWith(QLatin1Char('<')))
+        return message;
+    if (code == QStringLiteral("402"))
+        return QStringLiteral("Добавьте роутер в подписку во вкладке «Подписка»");
+    if (code == QStringLiteral("403"))
+        return QStringLiteral("В подписке не осталось мест для устройств — отключите одно во вкладке «Подписка»");
+    if (code == QStringLiteral("409"))
+        return QStringLiteral("Выбранная страна сейчас недоступна — выберите другую или Автовыбор");
+    if (code == QStringLiteral("000") || code == QStringLiteral("0"))
+        return QStringLiteral("Роутер не достучался до сервера Korvalink. Проверьте, что у роутера есть интернет");
+    return QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз");
+}
+
+QString routerHwid(const QString &hostKey)
+{
+    const qsizetype at = hostKey.lastIndexOf(QStringLiteral("SHA256:"));
+    const QString fingerprint = at < 0 ? hostKey : hostKey.mid(at + 7);
+    QString id;
+    for (const QChar c : fingerprint)
+        if (c.unicode() < 128 && c.isLetterOrNumber() && id.size() < 16)
+            id.append(c);
+    return QStringLiteral("router-") + id;
+}
+
+QString _tail(const QString &text) { return text.size() > 400 ? text.right(400) : text; }
+
+QByteArray routerScript()
+{
+    QFile asset(QStringLiteral(":/assets/router/korvalink.sh"));
+    asset.open(QIODevice::ReadOnly);
+    return asset.readAll();
+}
+
+QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::function<void(QString)> progress, QByteArray script,
+                              QString url)
+{
+    progress(QStringLiteral("Проверяем роутер"));
+    co_await session.write(scriptPath, script, QStringLiteral("755"));
+    const auto check = co_await korvalink(session, "check");
+    if (const std::optional<QString> blocker = installBlocker(parsePairs(check.second))) {
+        co_await session.run(QStringLiteral("rm -f ") + scriptPath);
+        throw RouterError(*blocker);
+    }
+    progress(QStringLiteral("Ставим VPN на роутер (1-3 минуты)"));
+    const auto setup = co_await korvalink(session, "setup", 480s);
+    if (setup.first != 0) {
+        co_await korvalink(session, "remove");
+        throw RouterError(QStringLiteral("Не удалось поставить пакеты. Проверьте, что у роутера есть интернет.\n") + _tail(setup.second));
+    }
+    progress(QStringLiteral("Настраиваем"));
+    // The address and the id travel as files, never as shell text.
+    co_await session.write(QStringLiteral("/etc/korvalink/url"), url.toUtf8());
+    co_await session.write(QStringLiteral("/etc/korvalink/hwid"), hwid.toUtf8());
+    const auto refresh = co_await korvalink(session, "refresh", 180s);
+    if (refresh.first != 0) {
+        co_await korvalink(session, "remove");
+        throw RouterError(refreshError(refresh.second));
+    }
+    progress(QStringLiteral("Включаем"));
+    co_await korvalink(session, "trial");
+}
+
+QCoro::Task<> removeFromRouter(RouterSession &session)
+{
+    const auto [status, output] = co_await session.run(
+        QStringLiteral("[ -x /etc/init.d/korvalink ] && /etc/init.d/korvalink remove; [ ! -e /etc/korvalink ]"));
+    if (status != 0)
+        throw RouterError(QStringLiteral("Не удалось удалить до конца: ") + _tail(output));
+}
+
+QCoro::Task<RouterPairs> routerState(RouterSession &session)
+{
+    const auto answer = co_await korvalink(session, "state");
+    co_return parsePairs(answer.second);
+}
+
+QCoro::Task<bool> waitRouterUp(RouterSession &session, RouterInstallSettings settings)
+{
+    const auto deadline = std::chrono::steady_clock::now() + settings.rulesLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const RouterPairs state = co_await routerState(session);
+        if (state.value(QStringLiteral("rules")) == QStringLiteral("1"))
+            co_return true;
+        co_await sleepFor(settings.rulesStep);
+    }
+    co_return false;
+}
+
+QCoro::Task<std::optional<QString>> routerExitIp(RouterSession &session, RouterInstallSettings settings)
+{
+    // The services are this program's own settings; each is quoted for the router's shell.
+    QString command = QStringLiteral("for u in");
+    for (const QString &service : settings.ipServices)
+        command += QStringLiteral(" '") + QString(service).remove(QLatin1Char('\'')) + QLatin1Char('\'');
+    command += QStringLiteral("; do curl -s -m 10 --socks5-hostname 127.0.0.1:10808 \"$u\" && exit 0; done; exit 1");
+    const auto [status, output] = co_await session.run(command);
+    if (status != 0 || output.isEmpty())
+        co_return std::nullopt;
+    co_return output;
+}
+
+QCoro::Task<std::pair<int, QString>> confirmRouter(RouterSession &session) { return korvalink(session, "confirm"); }
+
+QCoro::Task<std::optional<QString>> _myIp(RouterInstallSettings settings)
+{
+    DeleteLater<QNetworkAccessManager> client(new QNetworkAccessManager);
+    for (const QString &service : settings.ipServices) {
+        try {
+            const HttpAnswer answer = co_await httpRequest(*client, QNetworkRequest(QUrl(service)), HttpLimits{10s, 4096});
+            if (answer.status == 200)
+                co_return QString::fromUtf8(answer.body).trimmed();
+        } catch (const std::exception &) {
+            // the next service
+        }
+    }
+    co_return std::nullopt;
+}
