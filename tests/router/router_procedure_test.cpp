@@ -1,60 +1,15 @@
 #include "router/router_install.h"
 #include "router/router_session.h"
 #include "support/run_task.h"
-#include "support/ssh_server.h"
-#include "support/state_fixture.h"
+#include "support/simulated_router.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace std::chrono_literals;
 
 namespace {
-// A simulated OpenWrt router (tests/router/sim) behind a real Dropbear server: BusyBox as its
-// userland, stand-ins for its package manager, firewall and proxy core.
-class RouterProcedure : public StateFixture {
+class RouterProcedure : public SimulatedRouterFixture {
 protected:
-    RouterProcedure()
-    {
-        QProcess::execute(QStringLiteral(KORVALINK_TESTS_DIR "/router/sim/make-router"), {root, login});
-        sim("trial_seconds", "4");
-        sim("exit-ip", "127.0.0.1"); // what the service's /ip sees of this computer
-        server = std::make_unique<SshServer>(QStringLiteral("dropbear"), QStringLiteral("ed25519"), login);
-        settings.rulesStep = 200ms;
-        settings.rulesLimit = 3s;
-    }
-    void SetUp() override
-    {
-        StateFixture::SetUp(); // the service has its address from here on
-        settings.ipServices = {QString::fromStdString(service.origin()) + QStringLiteral("/ip"),
-                               QString::fromStdString(service.origin()) + QStringLiteral("/ip2")};
-    }
-    ~RouterProcedure() override
-    {
-        // Whatever the router left running in the background goes with the test.
-        QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-f"), root});
-    }
-
-    void sim(const char *name, const QByteArray &content)
-    {
-        QFile file(root + QStringLiteral("/sim/") + QLatin1String(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(content);
-    }
-    bool exists(const QString &path) const { return QFileInfo::exists(root + path); }
-    QString read(const QString &path) const
-    {
-        QFile file(root + path);
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
-    }
-    std::unique_ptr<RouterSession> open()
-    {
-        RouterSession::Limits limits;
-        limits.port = server->port;
-        return runTask(RouterSession::connect(QStringLiteral("127.0.0.1"), QString::fromLatin1(SshServer::password), std::nullopt, limits));
-    }
     QString installFailure(RouterSession &session, const QString &url)
     {
         try {
@@ -64,13 +19,6 @@ protected:
         }
         return QStringLiteral("installed");
     }
-    QString routerUrl(AppState &s) { return runTask(s.routerUrl()); }
-
-    QTemporaryDir scratch;
-    QString root = scratch.filePath(QStringLiteral("router"));
-    QString login = scratch.filePath(QStringLiteral("login"));
-    std::unique_ptr<SshServer> server;
-    RouterInstallSettings settings;
 };
 } // namespace
 

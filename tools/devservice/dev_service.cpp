@@ -274,7 +274,8 @@ void DevService::routes()
     });
     api("POST", "/router/pay", true, [this, ok](const Json &body, const auto &) {
         requiredText(body, "method");
-        return Json{{"ok", true}, {"url", origin() + "/pay/router-" + std::to_string(body.value("period", 1))}};
+        const Json *period = body.contains("period") && body["period"].is_string() ? &body["period"] : nullptr;
+        return Json{{"ok", true}, {"url", origin() + "/pay/router-" + (period ? period->get<std::string>() : std::string("1m"))}};
     });
     api("POST", "/link/rotate", true, [this, ok](const Json &, const auto &) {
         m_account->rotateLink();

@@ -14,6 +14,7 @@
 #include "state/app_activity.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
+#include "ui/screens/router_controller.h"
 #include "ui/screens/subscription_controller.h"
 #include "ui/widgets/frame_clock.h"
 
@@ -24,6 +25,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -124,6 +126,26 @@ void wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+QCoro::Task<RouterInfo> routerFound(RouterInfo info, std::chrono::milliseconds after)
+{
+    co_await sleepFor(after);
+    co_return info;
+}
+
+RouterInfo routerOf(RouterVerdict verdict, const char *vendor, const char *model, const char *guide = nullptr)
+{
+    RouterInfo info;
+    info.ip = QStringLiteral("127.0.0.1");
+    info.verdict = verdict;
+    if (vendor)
+        info.vendor = QString::fromUtf8(vendor);
+    if (model)
+        info.model = QString::fromUtf8(model);
+    if (guide)
+        info.guideUrl = QString::fromUtf8(guide);
+    return info;
 }
 
 struct Scene {
@@ -276,6 +298,29 @@ int main(int argc, char **argv)
                               "application/json", 0, -1});
         };
     };
+    // The router page over the profile tab, its probe answering `info` (after `after`), then
+    // `then` on its controller.
+    auto showRouter = [](std::optional<RouterInfo> info, std::chrono::milliseconds after = {},
+                         std::function<void(RouterController &)> then = {}) {
+        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+            state.openTab(AppState::Tab::Profile);
+            wait(200);
+            QQuickItem *page = findItem(window.contentItem(), QStringLiteral("routerPage"));
+            auto *router = page ? page->findChild<RouterController *>() : nullptr;
+            if (!router)
+                return;
+            QMetaObject::invokeMethod(page, "open");
+            if (!info)
+                return;
+            RouterEnvironment environment;
+            environment.probe = [info, after] { return routerFound(*info, after); };
+            router->setEnvironment(environment);
+            router->probe();
+            wait(100);
+            if (then)
+                then(*router);
+        };
+    };
     const std::string telegram = R"("name":"Демо","title":"Демо-аккаунт","telegram_id":100500,"kind":"telegram")";
     const std::string fourDevices =
         R"("devices":5,"connected_devices":[{"id":1,"label":"MacBook Air"},{"id":2,"label":"iPhone 15"},{"id":3,"label":"Samsung TV"},{"id":4,"label":"iPad mini"}])";
@@ -346,6 +391,29 @@ int main(int argc, char **argv)
         {"profile", true, true, showTab(AppState::Tab::Profile)},
         {"profile-phone", true, true, showTab(AppState::Tab::Profile),
          profileWith(R"("name":"+7 900 000-00-00","kind":"phone")", R"("active":true,"days_left":27,)" + fourDevices)},
+        {"router-intro", true, true, showRouter(std::nullopt)},
+        {"router-probing", true, true, showRouter(RouterInfo{}, std::chrono::minutes(1))},
+        {"router-not-found", true, true, showRouter(RouterInfo{})},
+        {"router-unsupported", true, true, showRouter(routerOf(RouterVerdict::unsupported, "TP-Link", "Archer C6"))},
+        {"router-soon", true, true, showRouter(routerOf(RouterVerdict::soon, "Keenetic", "Giga"))},
+        {"router-flashable", true, true,
+         showRouter(routerOf(RouterVerdict::flashable, "Xiaomi", "Xiaomi AX3000T", "https://openwrt.org/inbox/toh/xiaomi/ax3000t"))},
+        {"router-install", true, true, showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"))},
+        {"router-install-error", true, true,
+         showRouter(routerOf(RouterVerdict::install, "OpenWrt", "OpenWrt 23.05"), {}, [](RouterController &router) { router.install(QString()); })},
+        {"router-install-trial", true, true, showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000")),
+         profileWith(telegram, R"("active":true,"days_left":2,"tariff":"Пробный период","router":{"paid":false,"can_pay":true},)" + fourDevices)},
+        {"router-working", true, true,
+         showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"), {}, [](RouterController &router) {
+             // A router that accepts and never speaks: the first step stays on screen.
+             static QTcpServer silent;
+             if (!silent.isListening())
+                 silent.listen(QHostAddress::LocalHost, 0);
+             RouterEnvironment environment;
+             environment.session.port = silent.serverPort();
+             router.setEnvironment(environment);
+             router.install(QStringLiteral("secret"));
+         })},
         {"support", true, true, showTab(AppState::Tab::Support)},
         {"support-conversation", true, true, showTab(AppState::Tab::Support, [](AppState &state) {
              detach(state.sendSupport(QStringLiteral("Пришлите ссылку и позовите человека")));

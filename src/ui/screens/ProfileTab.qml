@@ -86,6 +86,13 @@ FocusScope {
                 }
             }
             ProfileRow {
+                visible: profile.routerRow
+                icon: "router"
+                title: "VPN на роутер"
+                sub: "Весь дом под защитой без приложения на каждом устройстве"
+                handler: () => Kl.openRouter()
+            }
+            ProfileRow {
                 icon: "refresh"
                 title: "Сменить ссылку"
                 sub: "Если ссылкой поделились — старая перестанет работать"

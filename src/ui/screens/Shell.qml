@@ -143,6 +143,17 @@ AuroraBackground {
         }
     }
 
+    RouterScreen {
+        id: routerPage
+        objectName: "routerPage"
+        anchors.fill: parent
+        z: 90
+        Connections {
+            target: Kl
+            function onRouterRequested() { routerPage.open() }
+        }
+    }
+
     ConnectDeviceDialog {
         id: deviceCode
         objectName: "deviceCode"

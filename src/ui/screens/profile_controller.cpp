@@ -18,10 +18,21 @@ void ProfileController::setState(AppState *state)
     if (state) {
         m_watching = {
             connect(&state->session(), &SessionState::profileChanged, this, &ProfileController::accountChanged),
+            connect(&state->catalogue(), &Catalogue::configChanged, this, &ProfileController::routerRowChanged),
+            connect(state, &AppState::isTelevisionChanged, this, &ProfileController::routerRowChanged),
         };
     }
     emit stateChanged();
     emit accountChanged();
+    emit routerRowChanged();
+}
+
+bool ProfileController::routerRow() const
+{
+    if (!m_state || m_state->isTelevision() || !m_state->catalogue().config())
+        return false;
+    const Json *enabled = member(*m_state->catalogue().config(), "router_enabled");
+    return enabled && enabled->is_boolean() && enabled->get<bool>();
 }
 
 const Profile *ProfileController::profile() const

@@ -17,6 +17,8 @@ class ProfileController : public QObject {
     Q_PROPERTY(double avatarSeed READ avatarSeed NOTIFY accountChanged)
     Q_PROPERTY(QString signInLine READ signInLine NOTIFY accountChanged)
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    // "VPN на роутер": when the catalogue offers it, never on a television.
+    Q_PROPERTY(bool routerRow READ routerRow NOTIFY routerRowChanged)
 
 public:
     explicit ProfileController(QObject *parent = nullptr);
@@ -27,6 +29,7 @@ public:
     double avatarSeed() const;
     QString signInLine() const;
     static QString versionLine();
+    bool routerRow() const;
 
     // After the user confirmed: a new personal link, then the profile that carries it.
     Q_INVOKABLE void rotateLink();
@@ -36,6 +39,7 @@ public:
 signals:
     void stateChanged();
     void accountChanged();
+    void routerRowChanged();
     void toastRequested(const QString &text);
 
 private:

@@ -50,6 +50,10 @@ QtObject {
     signal deviceCodeRequested(var answer)
     function askDeviceCode(answer) { deviceCodeRequested(answer) }
 
+    // Opens the home-router page over the tabs.
+    signal routerRequested()
+    function openRouter() { routerRequested() }
+
     signal toastRequested(string text)
     // Replaces the toast shown now, if any.
     function toast(text) { toastRequested(text) }

@@ -1,0 +1,16 @@
+import QtQuick
+import Korvalink
+
+// A paragraph of the router screen: explanatory text in the secondary colour, or a title.
+Text {
+    property bool title: false
+    width: parent ? parent.width : 0
+    color: title ? Kl.text : Kl.dim
+    font.family: Kl.bodyFont
+    font.bold: title
+    font.pixelSize: (title ? 17 : 15) * Kl.textScale
+    lineHeight: 1.15
+    wrapMode: Text.WordWrap
+    Accessible.role: title ? Accessible.Heading : Accessible.StaticText
+    Accessible.name: text
+}
