@@ -282,6 +282,13 @@ WALK = [
     {"name": "approval cancelled", "do": [("key", "Escape")],
      "gone": [("dialog", "Подключить устройство")],
      "focus": "Подключить устройство"},
+    # The router page opens and closes; nothing here probes the network.
+    {"name": "router page", "do": [("press", "page tab", "Профиль"),
+                                   ("press", "push button", "VPN на роутер. Весь дом под защитой без приложения на каждом устройстве")],
+     "shows": [("heading", "VPN на роутер"), ("push button", "Проверить мой роутер"), ("push button", "Назад")]},
+    {"name": "router page closed", "do": [("press", "push button", "Назад")],
+     "gone": [("heading", "VPN на роутер")],
+     "shows": [("page tab", "Профиль", "selected")]},
 ] + [
     {"name": f"tab {tab}", "do": [("press", "page tab", tab)],
      "shows": [("page tab", tab, "selected")] + [("page tab", other, "!selected") for other in TABS if other != tab]}

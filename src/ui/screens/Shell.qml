@@ -36,7 +36,7 @@ AuroraBackground {
 
     // While a modal layer is open everything under it is inert: no focus, no keys, no taps,
     // and a screen reader sees it disabled.
-    readonly property bool modalOpen: servers.opened || question.opened
+    readonly property bool modalOpen: servers.opened || question.opened || deviceCode.opened || routerPage.opened
 
     Binding {
         target: Kl
