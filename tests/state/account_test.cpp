@@ -157,3 +157,25 @@ TEST_F(AccountTest, OneSupportMessageAtATimeAndTheDraftIsHandedOverOnce)
     EXPECT_EQ(s.takeSupportDraft(), QStringLiteral("Не подключается"));
     EXPECT_EQ(s.takeSupportDraft(), QString());
 }
+
+TEST_F(AccountTest, TheRouterUrlIsThePersonalLinkForRoutersWithTheChosenCountry)
+{
+    AppState &s = signedIn();
+    const QString link = *s.session().personalLink();
+    EXPECT_EQ(runTask(s.routerUrl()), link + QStringLiteral("?format=router"));
+    runTask(s.selectServer(QStringLiteral("de")));
+    EXPECT_EQ(runTask(s.routerUrl()), link + QStringLiteral("?format=router&country=de"));
+
+    // An inactive subscription is asked again first; without a link there is nothing to fetch.
+    answerMeWith(R"({"ok":true,"subscription":{"active":false}})");
+    runTask(s.refreshMe());
+    const auto asked = service.requests().size();
+    try {
+        runTask(s.routerUrl());
+        ADD_FAILURE() << "a link without a subscription";
+    } catch (const ApiError &e) {
+        EXPECT_EQ(e.code, QStringLiteral("no_sub"));
+        EXPECT_EQ(e.message(), QStringLiteral("Нет активной подписки — продлите её во вкладке «Подписка»"));
+    }
+    EXPECT_EQ(service.requests().size(), asked + 1); // the profile, once more
+}

@@ -33,6 +33,8 @@ public:
     }
     ~SshServer()
     {
+        // The server and the connections it forked (they share its command line).
+        QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-9"), QStringLiteral("-f"), m_scratch.path()});
         m_process.kill();
         m_process.waitForFinished();
     }

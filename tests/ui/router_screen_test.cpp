@@ -131,6 +131,19 @@ TEST_F(RouterScreen, LeavingThePageLetsTheInstallationFinishOnItsOwn)
     EXPECT_EQ(prefs.store.value(pinKey).toString(), server->hostKey);
 }
 
+TEST_F(RouterScreen, AConnectionLostDuringSetupIsWordedAsSuch)
+{
+    AppState &s = signedIn();
+    auto router = screen(s);
+    sim("opkg-hangs", "");
+    router->install(QString::fromLatin1(SshServer::password));
+    ASSERT_TRUE(waitUntil([&] { return read(QStringLiteral("/sim/log")).contains(QStringLiteral("opkg update")); }, 10000));
+    server.reset(); // the router goes away, its sessions with it
+    ASSERT_TRUE(settled(*router));
+    EXPECT_EQ(router->error(),
+              QStringLiteral("Связь с роутером прервалась. Если интернет пропал — подождите 2 минуты, роутер сам вернёт всё как было"));
+}
+
 TEST_F(RouterScreen, OffersFollowTheSubscriptionAndTheCatalogue)
 {
     AppState &s = signedIn();
