@@ -171,6 +171,8 @@ TEST_F(AppStateTest, CatalogueKeepsNewCountriesWhenTheConfigurationFails)
     service.addFault({"/api/app/v1/config", 503, "<html>down</html>", "text/html", 0, -1});
     AppState &s = make();
     runTask(s.init());
+    // The start's own load may still be on its way under a slow run: its countries first.
+    ASSERT_TRUE(waitUntil([&] { return s.catalogue().countries().size() == 4; }));
     settle();
     SignalCounter catalogue(s.catalogue());
     runTask(s.loadPublic());

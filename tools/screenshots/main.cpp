@@ -14,6 +14,7 @@
 #include "state/app_activity.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
+#include "support/ssh_server.h"
 #include "ui/screens/router_controller.h"
 #include "ui/screens/subscription_controller.h"
 #include "ui/widgets/frame_clock.h"
@@ -25,6 +26,10 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -147,6 +152,33 @@ RouterInfo routerOf(RouterVerdict verdict, const char *vendor, const char *model
         info.guideUrl = QString::fromUtf8(guide);
     return info;
 }
+
+// A simulated OpenWrt router behind a real Dropbear server, for the one scene that installs.
+struct SimulatedRouter {
+    QTemporaryDir scratch;
+    QString root = scratch.filePath(QStringLiteral("router"));
+    std::unique_ptr<SshServer> server;
+
+    SimulatedRouter()
+    {
+        const QString login = scratch.filePath(QStringLiteral("login"));
+        QProcess::execute(QStringLiteral(KORVALINK_TESTS_DIR "/router/sim/make-router"), {root, login});
+        for (const auto &[name, content] : {std::pair("trial_seconds", "600"), std::pair("exit-ip", "127.0.0.1")}) {
+            QFile file(root + QStringLiteral("/sim/") + QLatin1String(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(content);
+        }
+        server = std::make_unique<SshServer>(QStringLiteral("dropbear"), QStringLiteral("ed25519"), login);
+    }
+    ~SimulatedRouter()
+    {
+        server.reset();
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                                 QStringLiteral("for p in /proc/[0-9]*; do [ \"$(readlink \"$p/root\")\" = \"$1\" ] "
+                                                                "&& kill -9 \"${p#/proc/}\"; done; true"),
+                                                 QStringLiteral("sh"), QFileInfo(root).canonicalFilePath()});
+    }
+};
 
 struct Scene {
     const char *name;
@@ -321,6 +353,7 @@ int main(int argc, char **argv)
                 then(*router);
         };
     };
+    std::unique_ptr<SimulatedRouter> home;
     const std::string telegram = R"("name":"Демо","title":"Демо-аккаунт","telegram_id":100500,"kind":"telegram")";
     const std::string fourDevices =
         R"("devices":5,"connected_devices":[{"id":1,"label":"MacBook Air"},{"id":2,"label":"iPhone 15"},{"id":3,"label":"Samsung TV"},{"id":4,"label":"iPad mini"}])";
@@ -403,6 +436,22 @@ int main(int argc, char **argv)
          showRouter(routerOf(RouterVerdict::install, "OpenWrt", "OpenWrt 23.05"), {}, [](RouterController &router) { router.install(QString()); })},
         {"router-install-trial", true, true, showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000")),
          profileWith(telegram, R"("active":true,"days_left":2,"tariff":"Пробный период","router":{"paid":false,"can_pay":true},)" + fourDevices)},
+        {"router-done", true, true,
+         showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"), {}, [&service, &home](RouterController &router) {
+             home = std::make_unique<SimulatedRouter>(); // until the next size's, or the end
+             RouterEnvironment environment;
+             environment.session.port = home->server->port;
+             const QString origin = QString::fromStdString(service.origin());
+             environment.install.ipServices = {origin + QStringLiteral("/ip"), origin + QStringLiteral("/ip2")};
+             environment.install.rulesStep = std::chrono::milliseconds(200);
+             router.setEnvironment(environment);
+             router.install(QString::fromLatin1(SshServer::password));
+             QElapsedTimer waited;
+             waited.start();
+             while (router.step() != RouterController::Step::Done && router.step() != RouterController::Step::Result
+                    && waited.elapsed() < 30000)
+                 wait(100);
+         })},
         {"router-working", true, true,
          showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"), {}, [](RouterController &router) {
              // A router that accepts and never speaks: the first step stays on screen.
