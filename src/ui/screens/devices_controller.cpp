@@ -3,6 +3,7 @@
 #include "api/api.h"
 #include "app/async.h"
 #include "state/app_state.h"
+#include "ui/screens/state_binding.h"
 
 namespace {
 const QString unbindNoConnection = QStringLiteral("Нет связи с сервером. Устройство не отключено");
@@ -22,16 +23,12 @@ DevicesController::DevicesController(QObject *parent) : QObject(parent) {}
 
 void DevicesController::setState(AppState *state)
 {
-    if (state == m_state)
+    const bool changed = rebindState(m_state, m_watching, state, [this](AppState &s) {
+        return QList{connect(&s.session(), &SessionState::profileChanged, this, &DevicesController::profileChanged)};
+    });
+    if (!changed)
         return;
-    for (const auto &connection : std::exchange(m_watching, {}))
-        disconnect(connection);
-    m_state = state;
     m_gone.clear();
-    if (state)
-        m_watching = {
-            connect(&state->session(), &SessionState::profileChanged, this, &DevicesController::profileChanged),
-        };
     emit stateChanged();
     emit devicesChanged();
 }

@@ -5,23 +5,19 @@
 #include "app/async.h"
 #include "platform/desktop_services.h"
 #include "state/app_state.h"
+#include "ui/screens/state_binding.h"
 
 ProfileController::ProfileController(QObject *parent) : QObject(parent) {}
 
 void ProfileController::setState(AppState *state)
 {
-    if (state == m_state)
+    const bool changed = rebindState(m_state, m_watching, state, [this](AppState &s) {
+        return QList{connect(&s.session(), &SessionState::profileChanged, this, &ProfileController::accountChanged),
+                     connect(&s.catalogue(), &Catalogue::configChanged, this, &ProfileController::routerRowChanged),
+                     connect(&s, &AppState::isTelevisionChanged, this, &ProfileController::routerRowChanged)};
+    });
+    if (!changed)
         return;
-    for (const auto &connection : std::exchange(m_watching, {}))
-        disconnect(connection);
-    m_state = state;
-    if (state) {
-        m_watching = {
-            connect(&state->session(), &SessionState::profileChanged, this, &ProfileController::accountChanged),
-            connect(&state->catalogue(), &Catalogue::configChanged, this, &ProfileController::routerRowChanged),
-            connect(state, &AppState::isTelevisionChanged, this, &ProfileController::routerRowChanged),
-        };
-    }
     emit stateChanged();
     emit accountChanged();
     emit routerRowChanged();

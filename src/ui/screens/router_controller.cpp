@@ -8,6 +8,7 @@
 #include "platform/preferences.h"
 #include "state/app_state.h"
 #include "state/pricing.h"
+#include "ui/screens/state_binding.h"
 
 namespace {
 const QString noPassword = QStringLiteral("Введите пароль от роутера");
@@ -37,16 +38,12 @@ RouterController::RouterController(QObject *parent) : QObject(parent) {}
 
 void RouterController::setState(AppState *state)
 {
-    if (state == m_state)
+    const bool changed = rebindState(m_state, m_watching, state, [this](AppState &s) {
+        return QList{connect(&s.session(), &SessionState::profileChanged, this, &RouterController::accountChanged),
+                     connect(&s.catalogue(), &Catalogue::configChanged, this, &RouterController::accountChanged)};
+    });
+    if (!changed)
         return;
-    for (const auto &connection : std::exchange(m_watching, {}))
-        disconnect(connection);
-    m_state = state;
-    if (state)
-        m_watching = {
-            connect(&state->session(), &SessionState::profileChanged, this, &RouterController::accountChanged),
-            connect(&state->catalogue(), &Catalogue::configChanged, this, &RouterController::accountChanged),
-        };
     emit stateChanged();
     emit accountChanged();
 }
@@ -177,13 +174,17 @@ QCoro::Task<std::unique_ptr<RouterSession>> RouterController::_connect(Preferenc
     co_return session;
 }
 
+bool RouterController::passwordGiven(const QString &password)
+{
+    if (password.isEmpty())
+        _fail(noPassword); // no connection is tried without one
+    return !password.isEmpty();
+}
+
 void RouterController::install(const QString &password)
 {
-    if (password.isEmpty()) {
-        _fail(noPassword);
-        return;
-    }
-    detach(_install(password));
+    if (passwordGiven(password))
+        detach(_install(password));
 }
 
 QCoro::Task<> RouterController::_install(QString password)
@@ -241,11 +242,8 @@ QCoro::Task<> RouterController::_install(QString password)
 
 void RouterController::remove(const QString &password)
 {
-    if (password.isEmpty()) {
-        _fail(noPassword);
-        return;
-    }
-    detach(_remove(password));
+    if (passwordGiven(password))
+        detach(_remove(password));
 }
 
 QCoro::Task<> RouterController::_remove(QString password)

@@ -92,6 +92,7 @@ private:
     static QCoro::Task<std::unique_ptr<RouterSession>> _connect(Preferences &preferences, QString ip, QString password,
                                                                 RouterSession::Limits limits);
     void _fail(const QString &message);
+    bool passwordGiven(const QString &password);
     void setStep(Step step);
     void setProgress(const QString &text);
     Json _router() const;

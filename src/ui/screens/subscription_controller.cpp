@@ -7,6 +7,7 @@
 #include "state/app_state.h"
 #include "state/documents.h"
 #include "state/pricing.h"
+#include "ui/screens/state_binding.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -22,16 +23,12 @@ SubscriptionController::SubscriptionController(QObject *parent) : QObject(parent
 
 void SubscriptionController::setState(AppState *state)
 {
-    if (state == m_state)
+    const bool changed = rebindState(m_state, m_watching, state, [this](AppState &s) {
+        return QList{connect(&s.session(), &SessionState::profileChanged, this, &SubscriptionController::refresh),
+                     connect(&s.catalogue(), &Catalogue::configChanged, this, &SubscriptionController::refresh)};
+    });
+    if (!changed)
         return;
-    for (const auto &connection : std::exchange(m_watching, {}))
-        disconnect(connection);
-    m_state = state;
-    if (state)
-        m_watching = {
-            connect(&state->session(), &SessionState::profileChanged, this, &SubscriptionController::refresh),
-            connect(&state->catalogue(), &Catalogue::configChanged, this, &SubscriptionController::refresh),
-        };
     emit stateChanged();
     refresh();
 }
