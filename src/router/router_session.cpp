@@ -14,7 +14,6 @@
 
 namespace {
 const QString unreachable = QStringLiteral("Роутер не отвечает по SSH. Проверьте, что вы в домашней сети");
-const QString keyMismatch = QStringLiteral("Ключ роутера не совпадает с прошлым разом. Установка остановлена");
 const QString badPassword = QStringLiteral("Пароль не подошёл");
 
 // What a worker call hands back: a value, or the failure to raise on the event loop.
@@ -122,7 +121,7 @@ Outcome<Opened> openClient(QString host, QString password, std::optional<QString
         return refuse(badPassword);
     const QString hostKey = hostKeyText(client);
     if (pinnedKey && hostKey != *pinnedKey)
-        return refuse(keyMismatch);
+        return refuse(routerKeyMismatch);
     if (left().count() <= 0)
         return refuse(badPassword);
     setTimeout(client, left());

@@ -19,6 +19,9 @@ public:
     using UserFacingError::UserFacingError;
 };
 
+// The pinned key no longer matches the router's.
+inline const QString routerKeyMismatch = QStringLiteral("Ключ роутера не совпадает с прошлым разом. Установка остановлена");
+
 // An SSH connection to the home router as "root". Its blocking library calls run on a worker
 // thread of the session's own; every call here is awaited on the event loop.
 class RouterSession {

@@ -86,7 +86,12 @@ TEST_F(RouterScreen, AChangedKeyAWrongPasswordAndNoSubscriptionAreWorded)
     router->install(QString::fromLatin1(SshServer::password));
     ASSERT_TRUE(settled(*router));
     EXPECT_EQ(router->error(), QStringLiteral("Ключ роутера не совпадает с прошлым разом. Установка остановлена"));
+    EXPECT_TRUE(router->keyChanged());
     EXPECT_EQ(prefs.store.value(pinKey).toString(), QStringLiteral("ssh-ed25519 SHA256:somebodyElse"));
+    QSignalSpy closes(router.get(), &RouterController::closeRequested);
+    router->askSupport();
+    EXPECT_EQ(closes.count(), 1);
+    EXPECT_TRUE(s.supportDraft().value_or(QString()).startsWith(QStringLiteral("Ключ роутера не совпадает с прошлым разом")));
     prefs.store.remove(pinKey);
 
     router->remove(QStringLiteral("wrong"));
@@ -142,6 +147,18 @@ TEST_F(RouterScreen, AConnectionLostDuringSetupIsWordedAsSuch)
     ASSERT_TRUE(settled(*router));
     EXPECT_EQ(router->error(),
               QStringLiteral("Связь с роутером прервалась. Если интернет пропал — подождите 2 минуты, роутер сам вернёт всё как было"));
+}
+
+TEST_F(RouterScreen, RulesThatNeverComeUpLeaveDirectInternet)
+{
+    AppState &s = signedIn();
+    auto router = screen(s);
+    sim("xray-dies", "");
+    router->install(QString::fromLatin1(SshServer::password));
+    ASSERT_TRUE(settled(*router));
+    EXPECT_EQ(router->error(), QStringLiteral("VPN на роутере не заработал. Роутер вернул всё как было — интернет работает напрямую"));
+    EXPECT_FALSE(exists(QStringLiteral("/etc/rc.d/S99korvalink")));
+    EXPECT_TRUE(waitUntil([&] { return !exists(QStringLiteral("/sim/nft.korvalink")); }, 8000));
 }
 
 TEST_F(RouterScreen, OffersFollowTheSubscriptionAndTheCatalogue)

@@ -189,6 +189,18 @@ FocusScope {
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
+                RouterText {
+                    visible: result.form && router.keyChanged
+                    text: "Так бывает после сброса или замены роутера — или если в сети чужое устройство. Ничего не отправлено. Напишите в поддержку: поможем проверить и продолжить."
+                }
+                KlButton {
+                    visible: result.form && router.keyChanged
+                    width: parent.width
+                    kind: "ghost"
+                    icon: "chat"
+                    label: "Написать в поддержку"
+                    handler: () => router.askSupport()
+                }
                 KlButton {
                     visible: result.form
                     width: parent.width

@@ -311,6 +311,15 @@ void RouterController::openGuide()
         openInBackground(m_state->services().urlOpener, *guide);
 }
 
+bool RouterController::keyChanged() const { return m_error == routerKeyMismatch; }
+
+void RouterController::askSupport()
+{
+    if (m_state)
+        m_state->openSupport(routerKeyMismatch + QStringLiteral(". Роутер: ") + routerName());
+    emit closeRequested();
+}
+
 void RouterController::subscribe()
 {
     if (m_state)

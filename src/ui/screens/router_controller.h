@@ -33,6 +33,8 @@ class RouterController : public QObject {
     Q_PROPERTY(QString routerName READ routerName NOTIFY stepChanged)
     Q_PROPERTY(QString progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString error READ error NOTIFY stepChanged)
+    // The router's key changed since it was pinned: nothing goes on, support can help.
+    Q_PROPERTY(bool keyChanged READ keyChanged NOTIFY stepChanged)
     Q_PROPERTY(bool subscriptionOffer READ subscriptionOffer NOTIFY accountChanged)
     Q_PROPERTY(QString priceLine READ priceLine NOTIFY accountChanged)
     Q_PROPERTY(QString trialPriceText READ trialPriceText NOTIFY accountChanged)
@@ -57,6 +59,7 @@ public:
     QString routerName() const;
     QString progress() const { return m_progress; }
     QString error() const { return m_error.value_or(QString()); }
+    bool keyChanged() const;
     // An installable router on a trial subscription without the add-on: subscribe first.
     bool subscriptionOffer() const;
     // "Первые сутки бесплатно, дальше N ₽ в месяц." when the add-on is not paid yet.
@@ -74,6 +77,8 @@ public:
     Q_INVOKABLE void openGuide();
     // To the subscription tab; the page closes.
     Q_INVOKABLE void subscribe();
+    // To the support chat with the changed key as the first message; the page closes.
+    Q_INVOKABLE void askSupport();
 
 signals:
     void stateChanged();

@@ -48,6 +48,7 @@ start)
   case "$3" in '' | *[!0-9]*) exit 2 ;; esac
   # Process 0 and 1 would keep the watchdog waiting for ever.
   [ "$3" -gt 1 ] 2>/dev/null || exit 2
+  # shellcheck disable=SC2174 # only the state folder itself is ours to make private
   mkdir -p -m 700 "$S"
   C="$S/xray-$$.json"
   (umask 077 && cat >"$C")
@@ -95,6 +96,7 @@ function run(argv) {
 }
 JS
 )
+  # shellcheck disable=SC2181 # the status of the multi-line validation above
   if [ $? -ne 0 ] || [ -z "$R" ]; then
     rm -f "$C"
     exit 3
