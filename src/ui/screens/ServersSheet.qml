@@ -76,7 +76,7 @@ FocusScope {
         y: root.dialog ? (root.height - height) / 2 : root.height - height + (root.opened ? 0 : 40)
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
         radius: 32
-        border.width: 1
+        border.width: root.dialog ? 1 : 0
         border.color: "#29FFFFFF"
         gradient: Gradient {
             GradientStop { position: 0; color: "#11163A" }
@@ -91,6 +91,20 @@ FocusScope {
             anchors.bottom: parent.bottom
             height: parent.radius
             color: "#0A0E22"
+        }
+        Item {
+            visible: !root.dialog
+            width: parent.width
+            height: parent.radius
+            clip: true
+            Rectangle {
+                width: panel.width
+                height: panel.height
+                radius: panel.radius
+                color: "transparent"
+                border.width: 1
+                border.color: "#29FFFFFF"
+            }
         }
 
     Column {
@@ -179,7 +193,12 @@ FocusScope {
                                 y: 14
                                 width: card.width - 32
                                 spacing: 0
+                                // One column for every flag, the lightning of "Автовыбор" included, so
+                                // the names line up.
                                 Text {
+                                    id: flag
+                                    width: Math.ceil(32 * Kl.textScale)
+                                    horizontalAlignment: Text.AlignHCenter
                                     text: rowItem.flag
                                     font.family: Kl.emojiFont
                                     font.pixelSize: 26 * Kl.textScale
@@ -187,7 +206,7 @@ FocusScope {
                                 }
                                 Item { width: 14; height: 1 }
                                 Column {
-                                    width: line.width - 40 - (bars.visible ? bars.width + 12 : 0) - 36
+                                    width: line.width - flag.width - 14 - (bars.visible ? bars.width + 12 : 0) - 36
                                     anchors.verticalCenter: parent.verticalCenter
                                     Text {
                                         width: parent.width
