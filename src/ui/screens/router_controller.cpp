@@ -59,13 +59,17 @@ QString RouterController::routerName() const
     return name.isEmpty() ? QStringLiteral("Роутер") : name;
 }
 
-Json RouterController::_router() const
+// A key of the profile's subscription map, or null.
+const Json *RouterController::subscriptionValue(const char *key) const
 {
     const std::optional<Profile> *profile = m_state ? &m_state->session().profile() : nullptr;
-    if (!profile || !*profile)
-        return Json::object();
-    const Json *sub = member((*profile)->document, "subscription");
-    const Json *router = sub ? member(*sub, "router") : nullptr;
+    const Json *sub = profile && *profile ? member((*profile)->document, "subscription") : nullptr;
+    return sub ? member(*sub, key) : nullptr;
+}
+
+Json RouterController::_router() const
+{
+    const Json *router = subscriptionValue("router");
     return router && router->is_object() ? *router : Json::object();
 }
 
@@ -78,11 +82,7 @@ std::optional<qint64> RouterController::_routerPrice() const
 
 bool RouterController::trial() const
 {
-    const std::optional<Profile> *profile = m_state ? &m_state->session().profile() : nullptr;
-    if (!profile || !*profile)
-        return false;
-    const Json *sub = member((*profile)->document, "subscription");
-    const Json *tariff = sub ? member(*sub, "tariff") : nullptr;
+    const Json *tariff = subscriptionValue("tariff");
     return tariff && tariff->is_string() && tariff->get<std::string>() == "Пробный период";
 }
 

@@ -100,6 +100,7 @@ private:
     bool passwordGiven(const QString &password);
     void setStep(Step step);
     void setProgress(const QString &text);
+    const Json *subscriptionValue(const char *key) const;
     Json _router() const;
     std::optional<qint64> _routerPrice() const;
     bool trial() const;
