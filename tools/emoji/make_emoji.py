@@ -112,8 +112,8 @@ def arc_points(cx, cy, r, start_deg, end_deg, steps=12):
 
 
 def emoji():
+    # No glow of its own: every place that shows the bolt draws the disc behind it.
     yield "bolt", animation("bolt", [
-        layer("glow", [group(ellipse(50, 50, 70), fill("#FFD54A", animated((0, 18), (30, 34), (60, 18))))], scale=pulse(90, 110)),
         layer("bolt", [group(path([[58, 8], [24, 56], [46, 56], [38, 92], [76, 40], [53, 40], [62, 8]]),
                              fill("#FFC83D"), stroke("#FF9F1C", 3))], scale=pulse(94, 106), rotation=sway(4)),
     ])

@@ -26,24 +26,11 @@ Item {
         color: root.fromUser ? "transparent" : "#0DFFFFFF"
         border.width: root.fromUser ? 0 : 1
         border.color: "#1AFFFFFF"
-        Rectangle {
+        BrandFill { // the user's lower right corner is the sharper one
             anchors.fill: parent
             visible: root.fromUser
-            radius: 18
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Kl.accent }
-                GradientStop { position: 1; color: Kl.accentEnd }
-            }
-            // The user's lower right corner is the sharper one.
-            Rectangle {
-                width: 18
-                height: 18
-                radius: 6
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                color: Kl.accentEnd
-            }
+            cornerRadius: 18
+            bottomRightRadius: 6
         }
 
         Column {

@@ -6,6 +6,9 @@ Pressable {
     id: root
     property int status: ConnectionState.Off
     property real size: 210
+    // The scale the orb is shown at; painting at that resolution keeps a scaled-down orb's
+    // edges smooth.
+    property real renderScale: 1
     pressedScale: 0.95
     circle: true
     autofocus: true
@@ -21,6 +24,7 @@ Pressable {
         width: root.size * 1.5
         height: root.size * 1.5
         size: root.size
+        renderScale: root.renderScale
         status: root.status
         calm: Kl.calm
     }

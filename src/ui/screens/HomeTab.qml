@@ -90,6 +90,7 @@ FocusScope {
                 id: orb
                 objectName: "orb"
                 size: root.orbSize
+                renderScale: body.scale
                 status: root.status
                 handler: () => root.appState.requestToggle()
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -126,7 +127,7 @@ FocusScope {
                 id: remedyBlock
                 readonly property bool shown: root.status === ConnectionState.Error
                 width: parent.width
-                height: shown ? remedyColumn.implicitHeight + 16 : 0
+                height: shown ? remedyColumn.implicitHeight : 0
                 // Nothing follows the block, so it is never clipped: clipping cut the button's
                 // glow to a hard rectangle while the block grew or collapsed.
                 opacity: shown ? 1 : 0
@@ -134,7 +135,6 @@ FocusScope {
                 Behavior on opacity { NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
                 Column {
                     id: remedyColumn
-                    y: 16
                     width: parent.width
                     visible: remedyBlock.opacity > 0
                     spacing: 0
@@ -163,8 +163,6 @@ FocusScope {
                         handler: () => root.appState.openSupport("Не получается подключиться. " + root.appState.connection.connectError)
                         Text {
                             id: supportLink
-                            topPadding: 8
-                            bottomPadding: 8
                             text: "Не получается? Написать в поддержку"
                             color: Kl.dim
                             font.family: Kl.bodyFont

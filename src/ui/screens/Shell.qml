@@ -110,6 +110,20 @@ AuroraBackground {
         }
     }
 
+    KlGlow { // the bar's soft dark shadow
+        visible: bar.visible
+        anchors.centerIn: bar
+        width: bar.width + 80
+        height: bar.height + 80
+        shapeWidth: bar.width
+        shapeHeight: bar.height
+        radius: bar.radius
+        color: "black"
+        alpha: 0.5
+        blur: 28
+        spread: -4
+        offsetY: 10
+    }
     Rectangle {
         id: bar
         enabled: !root.modalOpen

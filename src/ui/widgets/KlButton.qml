@@ -68,21 +68,11 @@ FocusScope {
                 border.width: 1
                 border.color: root.kind === "danger" ? Kl.withAlpha(Kl.red, 0.5) : "#29FFFFFF"
             }
-            Rectangle {
+            BrandFill {
                 anchors.fill: parent
-                radius: 14
                 visible: !root.outlined
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop {
-                        position: 0
-                        color: root.kind === "telegram" ? Kl.telegram : Kl.accent
-                    }
-                    GradientStop {
-                        position: 1
-                        color: root.kind === "telegram" ? Kl.telegramEnd : Kl.accentEnd
-                    }
-                }
+                from: root.kind === "telegram" ? Kl.telegram : Kl.accent
+                to: root.kind === "telegram" ? Kl.telegramEnd : Kl.accentEnd
             }
             Row {
                 anchors.centerIn: parent

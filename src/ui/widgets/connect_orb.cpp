@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -105,6 +106,27 @@ void OrbPainter::setCalm(bool calm)
         return;
     m_clock.setEnabled(!calm);
     emit calmChanged();
+    update();
+}
+
+void OrbPainter::setRenderScale(qreal scale)
+{
+    if (qFuzzyCompare(scale, m_renderScale))
+        return;
+    m_renderScale = scale;
+    fitTexture();
+    emit renderScaleChanged();
+}
+
+void OrbPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    fitTexture();
+}
+
+void OrbPainter::fitTexture()
+{
+    setTextureSize(QSize(qCeil(width() * m_renderScale), qCeil(height() * m_renderScale)));
     update();
 }
 
@@ -247,13 +269,21 @@ void OrbPainter::paintIcon(QPainter *painter, QPointF c, qreal side, Icon icon, 
         break;
     }
     case Refresh: {
-        const QRectF ring(-0.8 * u, -0.8 * u, 1.6 * u, 1.6 * u);
-        painter->drawArc(ring, 60 * 16, 290 * 16);
-        const QPointF tip(0.8 * u * std::cos(M_PI / 3), -0.8 * u * std::sin(M_PI / 3));
+        // A clockwise arc with a solid head running on into a clear gap, so it reads as
+        // "again" and never as a spinner.
+        const qreal r = 0.72 * u;
+        painter->drawArc(QRectF(-r, -r, 2 * r, 2 * r), 60 * 16, 265 * 16);
+        const qreal a = M_PI / 3;
+        const QPointF end(r * std::cos(a), -r * std::sin(a));
+        const QPointF ahead(std::sin(a), std::cos(a)); // clockwise tangent on screen
+        const QPointF across(-ahead.y(), ahead.x());
         QPainterPath head;
-        head.moveTo(tip + QPointF(-0.38 * u, -0.08 * u));
-        head.lineTo(tip);
-        head.lineTo(tip + QPointF(0.02 * u, 0.38 * u));
+        head.moveTo(end + ahead * 0.42 * u);
+        head.lineTo(end + across * 0.3 * u);
+        head.lineTo(end - across * 0.3 * u);
+        head.closeSubpath();
+        painter->setBrush(Qt::white);
+        painter->setPen(QPen(Qt::white, pen.widthF() * 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->drawPath(head);
         break;
     }

@@ -16,6 +16,8 @@ class OrbPainter : public QQuickPaintedItem {
     Q_PROPERTY(int status READ status WRITE setStatus NOTIFY statusChanged)
     Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY sizeChanged)
     Q_PROPERTY(bool calm READ calm WRITE setCalm NOTIFY calmChanged)
+    // The scale it is shown at: painting at that resolution keeps a scaled orb's edges smooth.
+    Q_PROPERTY(qreal renderScale READ renderScale WRITE setRenderScale NOTIFY renderScaleChanged)
 
 public:
     enum Icon { Power, Shield, Refresh };
@@ -28,6 +30,8 @@ public:
     void setSize(qreal size);
     bool calm() const { return !m_clock.enabled(); }
     void setCalm(bool calm);
+    qreal renderScale() const { return m_renderScale; }
+    void setRenderScale(qreal scale);
 
     const FrameClock &clock() const { return m_clock; }
     double shake() const { return m_shake.currentValue().toDouble(); }
@@ -44,17 +48,21 @@ signals:
     void statusChanged();
     void sizeChanged();
     void calmChanged();
+    void renderScaleChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    void fitTexture();
     void paintOrb(QPainter *painter, QPointF centre, qreal r, double phase) const;
     void paintIcon(QPainter *painter, QPointF centre, qreal side, Icon icon, qreal opacity, qreal scale) const;
 
     FrameClock m_clock{20};
     int m_status = 0;
     qreal m_size = 210;
+    qreal m_renderScale = 1;
     QVariantAnimation m_shake;
     QVariantAnimation m_burst;
     QVariantAnimation m_tint;
