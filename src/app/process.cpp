@@ -6,6 +6,21 @@
 #include <QCoroSignal>
 #include <QProcess>
 
+namespace {
+// Passes the process's state changes on as a public signal: awaiting the private signal itself
+// through QCoro binds its QPrivateSignal tag to a null reference.
+class StateRelay : public QObject {
+    Q_OBJECT
+public:
+    explicit StateRelay(QProcess *process) : QObject(process)
+    {
+        connect(process, &QProcess::stateChanged, this, &StateRelay::changed);
+    }
+signals:
+    void changed();
+};
+} // namespace
+
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, ProcessOptions options)
 {
     DeleteLater<QProcess> process(new QProcess);
@@ -21,9 +36,10 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, Pr
     bool failedToStart = false;
     const QMetaObject::Connection watch = QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
             [&failedToStart](QProcess::ProcessError error) { failedToStart |= error == QProcess::FailedToStart; });
+    auto *relay = new StateRelay(process.get());
     process->start(program, arguments);
     while (process->state() == QProcess::Starting)
-        co_await qCoro(process.get(), &QProcess::stateChanged);
+        co_await qCoro(relay, &StateRelay::changed);
     QObject::disconnect(watch); // the flag lives in this frame
     if (failedToStart)
         throw ProcessError("cannot start " + program.toStdString() + ": " + process->errorString().toStdString());
@@ -42,3 +58,5 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, Pr
     }
     co_return result;
 }
+
+#include "process.moc"

@@ -9,12 +9,14 @@
 #include "platform/app_paths.h"
 #include "platform/desktop_services.h"
 #include "platform/host_channel.h"
+#include "platform/motion.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "state/app_activity.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
 #include "support/ssh_server.h"
+#include "ui/screens/profile_controller.h"
 #include "ui/screens/router_controller.h"
 #include "ui/screens/subscription_controller.h"
 #include "ui/widgets/frame_clock.h"
@@ -22,6 +24,7 @@
 #include <QCoroSignal>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMap>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -86,10 +89,11 @@ signals:
     void never();
 };
 
-// Scenes never open a browser or reach a Bluetooth adapter.
+// Scenes never open a browser or reach a Bluetooth adapter; a scene may pretend it opened.
 class NoOpener : public UrlOpener {
 public:
-    QCoro::Task<bool> open(QUrl) override { co_return false; }
+    bool pretendOpened = false;
+    QCoro::Task<bool> open(QUrl) override { co_return pretendOpened; }
 };
 
 class NoAdapter : public NearbyAdvertiser {
@@ -184,9 +188,14 @@ struct Scene {
     const char *name;
     bool signedIn = true;
     bool onboarded = true;
-    std::function<void(AppState &, ScriptedEngine &, DevService &, QQuickWindow &)> arrange;
+    std::function<void(AppState &, ScriptedEngine &, DevService &, QQuickWindow &)> arrange = {};
     std::function<void(DevService &)> beforeStart = {};
     std::optional<QString> televisionNearby = {};
+    QList<QSize> sizes = {}; // the three reference sizes when empty
+    int settleMs = 1300;     // from the arrangement to the picture
+    bool hintSeen = false;
+    bool linksOpen = false;
+    bool calm = false;
 };
 
 void render(const Scene &scene, QSize size, DevService &service, const QString &outDir)
@@ -194,6 +203,8 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     QTemporaryDir scratch;
     SettingsPreferences preferences(scratch.filePath(QStringLiteral("preferences.ini")));
     preferences.setValue(QStringLiteral("onboarded"), scene.onboarded);
+    preferences.setValue(QStringLiteral("hint_seen"), scene.hintSeen);
+    Motion::instance().setCalmForTesting(scene.calm);
     MemorySecureStore secure;
     if (scene.signedIn)
         secure.items.insert(QStringLiteral("kl_token"), QString::fromStdString(service.newSession()));
@@ -203,6 +214,7 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     auto engineOwner = std::make_unique<ScriptedEngine>();
     ScriptedEngine &engine = *engineOwner;
     NoOpener opener;
+    opener.pretendOpened = scene.linksOpen;
     SystemClipboard clipboard;
     NoAdapter nearby;
     SceneScanner scanner;
@@ -228,11 +240,12 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     }
     if (scene.arrange)
         scene.arrange(state, engine, service, *window);
-    wait(1300);
+    wait(scene.settleMs);
     const QString file = QStringLiteral("%1/%2-%3x%4.png").arg(outDir, QLatin1String(scene.name)).arg(size.width()).arg(size.height());
     window->grabWindow().save(file);
     std::cout << file.toStdString() << "\n";
     FrameClock::setDisplay(nullptr);
+    Motion::instance().setCalmForTesting(false);
     service.clearFaults();
 }
 
@@ -291,6 +304,37 @@ int main(int argc, char **argv)
         return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
             forEachLogin(window, [&](QObject *login) { login->setProperty("mode", mode); });
         };
+    };
+    // Runs `run` on the sign-in screen's controller, pausing `between` ms between steps.
+    auto onLogin = [forEachLogin](std::vector<std::function<void(QObject *)>> steps, int between = 300) {
+        return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                if (i > 0)
+                    wait(between);
+                forEachLogin(window, steps[i]);
+            }
+        };
+    };
+    auto call = [](const char *method) { return [=](QObject *login) { QMetaObject::invokeMethod(login, method); }; };
+    auto set = [](const char *property, QVariant value) {
+        return [=](QObject *login) { login->setProperty(property, value); };
+    };
+    // The service answers these requests as given, from the start of the scene.
+    auto answers = [](std::vector<DevService::Fault> faults) {
+        return [=](DevService &service) {
+            for (const DevService::Fault &fault : faults)
+                service.addFault(fault);
+        };
+    };
+    const std::string api = "/api/app/v1";
+    const DevService::Fault loginPending{api + "/auth/telegram/poll", 200, R"({"ok":true,"done":false})", "application/json", 0, -1};
+    auto pressTab = [](QQuickWindow &window, int times) {
+        for (int i = 0; i < times; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &press);
+            QCoreApplication::sendEvent(&window, &release);
+        }
     };
     auto showTab = [](AppState::Tab tab, std::function<void(AppState &)> then = {}) {
         return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) {
@@ -353,6 +397,16 @@ int main(int argc, char **argv)
                 then(*router);
         };
     };
+    // Countries in every form the chooser and the chip must show: amber speed, no ping, no
+    // flag, no name at all, out of service.
+    const DevService::Fault oddCatalogue{api + "/servers", 200,
+                                         R"({"ok":true,"countries":[{"id":"nl","country":"🇳🇱 Нидерланды","ping":38},)"
+                                         R"({"id":"de","country":"🇩🇪 Германия","ping":95},{"id":"rs","country":"Сербия"},)"
+                                         R"({"id":"x","country":""},{"id":"us","country":"🇺🇸 США","ping":142,"works":false}]})",
+                                         "application/json", 0, -1};
+    auto selectServer = [](const char *id) {
+        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) { state.requestSelectServer(QString::fromLatin1(id)); };
+    };
     std::unique_ptr<SimulatedRouter> home;
     const std::string telegram = R"("name":"Демо","title":"Демо-аккаунт","telegram_id":100500,"kind":"telegram")";
     const std::string fourDevices =
@@ -360,13 +414,94 @@ int main(int argc, char **argv)
     const std::vector<Scene> scenes = {
         {"splash", false, false, {}},
         {"onboarding", false, false, {}},
+        {.name = "onboarding-edges", .signedIn = false, .onboarded = false, .sizes = {{899, 759}, {900, 760}, {420, 600}}},
         {"signin", false, true, {}},
-        {"signin-telegram", false, true, clickLogin("startDeviceLogin", true, false)},
+        {.name = "signin-other-ways", .signedIn = false, .arrange = onLogin({set("otherWaysOpen", true)})},
+        {.name = "signin-signed-out", .signedIn = true,
+         .beforeStart = answers({{api + "/me", 401, R"({"ok":false,"error":"unauthorized","message":"Войдите снова"})", "application/json", 0, -1}})},
+        {.name = "signin-focus", .signedIn = false,
+         .arrange = [pressTab](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) { pressTab(window, 1); }},
+        {.name = "signin-busy", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false),
+         .beforeStart = answers({{api + "/auth/telegram/start", 0, "", "application/json", 4000, 1}})},
+        {.name = "signin-error-start", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false),
+         .beforeStart = answers({{api + "/auth/telegram/start", 503, "<html>down</html>", "text/html", 0, -1}})},
+        {.name = "signin-telegram", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false), .linksOpen = true},
+        {.name = "signin-telegram-not-opened", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false)},
+        {.name = "signin-telegram-no-link", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false),
+         .beforeStart = answers({{api + "/auth/telegram/start", 200, R"({"ok":true,"key":"k1","code":"042917"})", "application/json", 0, -1},
+                                 loginPending})},
         {"signin-tv", false, true, clickLogin("startDeviceLogin", true, true)},
+        {.name = "signin-tv-no-qr", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, true),
+         .beforeStart = answers({{api + "/auth/telegram/start", 200, R"({"ok":true,"key":"k1","code":"042917"})", "application/json", 0, -1},
+                                 loginPending})},
+        {.name = "signin-tv-odd-code", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, true),
+         .beforeStart = answers({{api + "/auth/telegram/start", 200,
+                                  R"({"ok":true,"key":"k1","code":"4291","approve_url":"https://korvalink.example/tv?code=4291"})",
+                                  "application/json", 0, -1},
+                                 loginPending})},
         {"signin-phone", false, true, setLoginMode(2)},
+        {.name = "signin-phone-typed", .signedIn = false, .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900 123-45-67"))})},
+        {.name = "signin-error-phone", .signedIn = false,
+         .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900")), call("requestCode")})},
         {"signin-code", false, true, setLoginMode(3)},
+        {.name = "signin-code-hint", .signedIn = false,
+         .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900 123-45-67")), call("requestCode")})},
+        {.name = "signin-code-typed", .signedIn = false,
+         .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900 123-45-67")), call("requestCode"),
+                             set("codeInput", QStringLiteral("4829"))})},
+        {.name = "signin-error-code", .signedIn = false,
+         .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900 123-45-67")), call("requestCode"),
+                             set("codeInput", QStringLiteral("111111")), call("verify")})},
         {"signin-link", false, true, setLoginMode(5)},
+        {.name = "signin-link-typed", .signedIn = false,
+         .arrange = onLogin({set("mode", 5), set("linkInput", QStringLiteral("https://korvalink.example/sub/3f9a0c21d4"))})},
+        {.name = "signin-error-link", .signedIn = false,
+         .arrange = onLogin({set("mode", 5), set("linkInput", QStringLiteral("https://korvalink.example/sub/wrong")),
+                             [](QObject *login) { QMetaObject::invokeMethod(login, "linkLogin", Q_ARG(bool, false)); }})},
+        {.name = "signin-error-empty-link", .signedIn = false,
+         .arrange = onLogin({set("mode", 5), [](QObject *login) { QMetaObject::invokeMethod(login, "linkLogin", Q_ARG(bool, false)); }})},
         {"home-off", true, true, {}},
+        {.name = "home-edges", .sizes = {{899, 700}, {900, 700}, {1599, 900}, {1600, 900}}},
+        {.name = "home-low", .sizes = {{420, 650}, {1000, 650}}},
+        {.name = "home-hint-seen", .hintSeen = true},
+        {.name = "home-calm", .arrange = connectWith(false, {}), .calm = true},
+        {.name = "home-1-day", .beforeStart = profileWith(telegram, R"("active":true,"days_left":1,)" + fourDevices)},
+        {.name = "home-3-days", .beforeStart = profileWith(telegram, R"("active":true,"days_left":3,)" + fourDevices)},
+        {.name = "home-22-days", .beforeStart = profileWith(telegram, R"("active":true,"days_left":22,)" + fourDevices)},
+        {.name = "home-burst", .arrange = connectWith(false, {}), .settleMs = 250},
+        {.name = "home-shake", .arrange = connectWith(false, QStringLiteral("VPN не запустился")), .settleMs = 150},
+        {.name = "home-reconnecting-reason",
+         .arrange = [](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+             state.requestConnect();
+             wait(300);
+             engine.startHangs = true; // the reconnect stays on screen
+             for (int i = 0; i < 3; ++i)
+                 engine.publish(0, 900);
+         }},
+        {.name = "home-reconnecting",
+         .arrange = [](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+             state.requestConnect();
+             wait(300);
+             engine.startHangs = true;
+             state.requestSelectServer(QStringLiteral("de"));
+         }},
+        {.name = "home-chip-no-flag", .arrange = selectServer("rs"), .beforeStart = answers({oddCatalogue})},
+        {.name = "home-chip-server", .arrange = selectServer("x"), .beforeStart = answers({oddCatalogue})},
+        {.name = "servers-chosen",
+         .arrange = [selectServer](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+             selectServer("de")(state, engine, service, window);
+             if (QQuickItem *home = findItem(window.contentItem(), QStringLiteral("homeTab")))
+                 QMetaObject::invokeMethod(home, "showServers", Q_ARG(QVariant, QVariant()));
+         },
+         .beforeStart = answers({oddCatalogue})},
+        {.name = "toast",
+         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+             state.openTab(AppState::Tab::Profile);
+             wait(300);
+             if (auto *profile = window.findChild<ProfileController *>())
+                 profile->rotateLink(); // "Новая ссылка готова ✓"
+         },
+         .settleMs = 500},
         {"home-offline", true, true, {},
          [](DevService &service) { service.addFault({"/api/app/v1/me", 503, "<html>down</html>", "text/html", 0, -1}); }},
         {"home-connecting", true, true, connectWith(true, {})},
@@ -478,12 +613,12 @@ int main(int argc, char **argv)
                                "application/json", 0, 1});
          }},
     };
-    const QList<QSize> sizes{{420, 800}, {1000, 700}, {1600, 900}};
+    const QList<QSize> referenceSizes{{420, 800}, {1000, 700}, {1600, 900}};
     try {
-        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(); // one scene, for debugging
-        for (const QSize &size : sizes)
-            for (const Scene &scene : scenes)
-                if (only.isEmpty() || only.split(QLatin1Char(',')).contains(QLatin1String(scene.name)))
+        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(); // some scenes, for debugging
+        for (const Scene &scene : scenes)
+            if (only.isEmpty() || only.split(QLatin1Char(',')).contains(QLatin1String(scene.name)))
+                for (const QSize &size : scene.sizes.isEmpty() ? referenceSizes : scene.sizes)
                     render(scene, size, service, outDir);
     } catch (const std::exception &e) {
         std::cerr << e.what() << "\n";
