@@ -30,7 +30,7 @@ extern void qml_register_types_Korvalink();
 
 namespace korvalink {
 
-int main(QGuiApplication &application)
+int main(QGuiApplication &application, const StartSeams &seams)
 {
     // The QML module lives in this library; referencing its registration keeps it linked.
     volatile auto keepModule = &qml_register_types_Korvalink;
@@ -42,7 +42,8 @@ int main(QGuiApplication &application)
     buildTheme(application);
     installAccessibility();
 
-    KeychainStore secureStore;
+    KeychainStore keychain;
+    SecureStore &secureStore = seams.secureStore ? *seams.secureStore : keychain;
     DesktopHostChannel host;
     SystemAppPaths paths;
     AppActivity &activity = AppActivity::instance();
@@ -52,7 +53,7 @@ int main(QGuiApplication &application)
     const std::unique_ptr<NearbyScanner> nearbyScanner = makeBluetoothScanner();
     AppState state({preferences, secureStore, host, paths, activity, urlOpener, clipboard, *nearby, *nearbyScanner},
                    apiBaseUrl(),
-                   AppState::defaultEngine(paths, activity.visible()));
+                   seams.engine ? seams.engine() : AppState::defaultEngine(paths, activity.visible()));
     detach(state.init());
 
     AppScope::setState(&state);
@@ -82,6 +83,8 @@ int main(QGuiApplication &application)
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { qInfo("first frame"); },
                          Qt::SingleShotConnection);
     window->show();
+    if (seams.shown)
+        seams.shown(state, *window);
     return application.exec();
 }
 
