@@ -1,5 +1,7 @@
 #include "ui/widgets/aurora.h"
 
+#include "ui/widgets/texture_scale.h"
+
 #include <QPainter>
 #include <QRadialGradient>
 #include <cmath>
@@ -33,6 +35,12 @@ void AuroraPainter::setAnimated(bool animated)
         return;
     m_clock.setEnabled(animated);
     emit animatedChanged();
+}
+
+void AuroraPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    setTextureScale(*this, 0.5); // soft light only: nothing is lost at half resolution
 }
 
 void AuroraPainter::itemChange(ItemChange change, const ItemChangeData &data)

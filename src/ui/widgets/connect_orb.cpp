@@ -1,13 +1,13 @@
 #include "ui/widgets/connect_orb.h"
 
 #include "ui/widgets/house_curve.h"
+#include "ui/widgets/texture_scale.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -126,7 +126,7 @@ void OrbPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
 
 void OrbPainter::fitTexture()
 {
-    setTextureSize(QSize(qCeil(width() * m_renderScale), qCeil(height() * m_renderScale)));
+    setTextureScale(*this, m_renderScale);
     update();
 }
 

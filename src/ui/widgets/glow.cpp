@@ -1,5 +1,7 @@
 #include "ui/widgets/glow.h"
 
+#include "ui/widgets/texture_scale.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -8,6 +10,12 @@ KlGlow::KlGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &KlGlow::styleChanged, this, [this] { update(); });
+}
+
+void KlGlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    setTextureScale(*this, 0.5); // a blur has no detail to lose
 }
 
 namespace {

@@ -21,6 +21,9 @@ public:
     explicit KlGlow(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 signals:
     void styleChanged();
 
