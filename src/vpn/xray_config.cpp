@@ -1,6 +1,7 @@
 #include "vpn/xray_config.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 const char *const tunTag = "tun-in";
@@ -25,22 +26,27 @@ const Json::array_t &listOf(const Json &value, const char *what)
     return value.get_ref<const Json::array_t &>();
 }
 
-Json chooseProfile(const Json &document, const std::optional<QString> &country)
+// The chosen profile, inside `document`: nothing is copied until one is chosen.
+const Json &chooseProfile(const Json &document, const std::optional<QString> &country)
 {
-    Json profiles = Json::array();
-    for (const Json &value : document.is_array() ? document : Json::array({document}))
-        if (value.is_object())
-            profiles.push_back(value);
+    std::vector<const Json *> profiles;
+    if (document.is_array()) {
+        for (const Json &value : document)
+            if (value.is_object())
+                profiles.push_back(&value);
+    } else if (document.is_object()) {
+        profiles.push_back(&document);
+    }
     if (profiles.empty())
         throw SubscriptionFormatError("в подписке нет профилей");
     if (!country)
-        return profiles.front();
+        return *profiles.front();
     const QString wanted = _plain(*country);
-    for (const Json &profile : profiles) {
-        const auto remarks = profile.find("remarks");
-        const QString label = remarks == profile.end() ? QString() : jsonText(*remarks);
+    for (const Json *profile : profiles) {
+        const auto remarks = profile->find("remarks");
+        const QString label = remarks == profile->end() ? QString() : jsonText(*remarks);
         if (_plain(label) == wanted)
-            return profile;
+            return *profile;
     }
     throw CountryUnavailable();
 }
@@ -199,7 +205,7 @@ QString buildXrayConfig(const QString &subscription, const QString &geoFolder,
                         const std::optional<QString> &country, bool smart)
 {
     const Json document = parseJson(subscription.toStdString());
-    const Json profile = chooseProfile(document, country);
+    const Json &profile = chooseProfile(document, country);
 
     Json config = profile;
     config.erase("remarks");
