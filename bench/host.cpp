@@ -15,6 +15,7 @@
 #include "state/app_activity.h"
 #include "state/app_state.h"
 #include "platform/secure_store.h"
+#include "support/find_item.h"
 #include "vpn/vpn_engine.h"
 
 #include <QApplication>
@@ -92,16 +93,6 @@ private:
     QTimer m_sampling;
     int m_tick = 0;
 };
-
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 bool shownOnScreen(const QQuickItem *item)
 {

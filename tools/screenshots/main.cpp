@@ -15,6 +15,7 @@
 #include "state/app_activity.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
+#include "support/find_item.h"
 #include "support/ssh_server.h"
 #include "ui/screens/profile_controller.h"
 #include "ui/screens/router_controller.h"
@@ -249,15 +250,6 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     service.clearFaults();
 }
 
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 } // namespace
 
 int main(int argc, char **argv)
