@@ -1,5 +1,6 @@
-// Renders every screen and its main states to PNG at the three reference window sizes, so
-// anyone can look at what users see: build/screenshots/<scene>-<width>x<height>.png.
+// Renders every screen and its specified states to PNG at the three reference window sizes (or
+// the sizes a scene names), so anyone can look at what users see:
+// build/screenshots/<scene>-<width>x<height>.png. A second argument picks scenes by name.
 #include "app/async.h"
 #include "app/theme.h"
 #include "dev_service.h"
