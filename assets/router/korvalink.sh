@@ -208,6 +208,10 @@ core_on() {
 	core_running && return 0
 	(trap '' HUP; exec xray run -c "$KL_DIR/xray.json") </dev/null >/dev/null 2>&1 &
 	echo $! >"$KL_RUN/xray.pid"
+	# A core that cannot run its configuration ends at once: give it a moment to do so, so
+	# that it is never reported as running.
+	sleep 1
+	core_running || { rm -f "$KL_RUN/xray.pid"; echo "the core stopped at once"; return 1; }
 }
 
 core_off() {
