@@ -283,22 +283,7 @@ int main(int argc, char **argv)
         };
         visit(window.contentItem());
     };
-    auto clickLogin = [forEachLogin](const char *method, bool withArgument, bool argument) {
-        return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
-            forEachLogin(window, [&](QObject *login) {
-                if (withArgument)
-                    QMetaObject::invokeMethod(login, method, Q_ARG(bool, argument));
-                else
-                    QMetaObject::invokeMethod(login, method);
-            });
-        };
-    };
-    auto setLoginMode = [forEachLogin](int mode) {
-        return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
-            forEachLogin(window, [&](QObject *login) { login->setProperty("mode", mode); });
-        };
-    };
-    // Runs `run` on the sign-in screen's controller, pausing `between` ms between steps.
+    // Runs `steps` on the sign-in screen's controller, pausing `between` ms between them.
     auto onLogin = [forEachLogin](std::vector<std::function<void(QObject *)>> steps, int between = 300) {
         return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
             for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -309,6 +294,9 @@ int main(int argc, char **argv)
         };
     };
     auto call = [](const char *method) { return [=](QObject *login) { QMetaObject::invokeMethod(login, method); }; };
+    auto callWith = [](const char *method, bool argument) {
+        return [=](QObject *login) { QMetaObject::invokeMethod(login, method, Q_ARG(bool, argument)); };
+    };
     auto set = [](const char *property, QVariant value) {
         return [=](QObject *login) { login->setProperty(property, value); };
     };
@@ -414,29 +402,29 @@ int main(int argc, char **argv)
          .beforeStart = answers({{api + "/me", 401, R"({"ok":false,"error":"unauthorized","message":"Войдите снова"})", "application/json", 0, -1}})},
         {.name = "signin-focus", .signedIn = false,
          .arrange = [pressTab](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) { pressTab(window, 1); }},
-        {.name = "signin-busy", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false),
+        {.name = "signin-busy", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", false)}),
          .beforeStart = answers({{api + "/auth/telegram/start", 0, "", "application/json", 4000, 1}})},
-        {.name = "signin-error-start", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false),
+        {.name = "signin-error-start", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", false)}),
          .beforeStart = answers({{api + "/auth/telegram/start", 503, "<html>down</html>", "text/html", 0, -1}})},
-        {.name = "signin-telegram", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false), .linksOpen = true},
-        {.name = "signin-telegram-not-opened", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false)},
-        {.name = "signin-telegram-no-link", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, false),
+        {.name = "signin-telegram", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", false)}), .linksOpen = true},
+        {.name = "signin-telegram-not-opened", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", false)})},
+        {.name = "signin-telegram-no-link", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", false)}),
          .beforeStart = answers({{api + "/auth/telegram/start", 200, R"({"ok":true,"key":"k1","code":"042917"})", "application/json", 0, -1},
                                  loginPending})},
-        {"signin-tv", false, true, clickLogin("startDeviceLogin", true, true)},
-        {.name = "signin-tv-no-qr", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, true),
+        {"signin-tv", false, true, onLogin({callWith("startDeviceLogin", true)})},
+        {.name = "signin-tv-no-qr", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", true)}),
          .beforeStart = answers({{api + "/auth/telegram/start", 200, R"({"ok":true,"key":"k1","code":"042917"})", "application/json", 0, -1},
                                  loginPending})},
-        {.name = "signin-tv-odd-code", .signedIn = false, .arrange = clickLogin("startDeviceLogin", true, true),
+        {.name = "signin-tv-odd-code", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", true)}),
          .beforeStart = answers({{api + "/auth/telegram/start", 200,
                                   R"({"ok":true,"key":"k1","code":"4291","approve_url":"https://korvalink.example/tv?code=4291"})",
                                   "application/json", 0, -1},
                                  loginPending})},
-        {"signin-phone", false, true, setLoginMode(2)},
+        {"signin-phone", false, true, onLogin({set("mode", 2)})},
         {.name = "signin-phone-typed", .signedIn = false, .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900 123-45-67"))})},
         {.name = "signin-error-phone", .signedIn = false,
          .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900")), call("requestCode")})},
-        {"signin-code", false, true, setLoginMode(3)},
+        {"signin-code", false, true, onLogin({set("mode", 3)})},
         {.name = "signin-code-hint", .signedIn = false,
          .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900 123-45-67")), call("requestCode")})},
         {.name = "signin-code-typed", .signedIn = false,
@@ -445,14 +433,14 @@ int main(int argc, char **argv)
         {.name = "signin-error-code", .signedIn = false,
          .arrange = onLogin({set("mode", 2), set("phoneInput", QStringLiteral("+7 900 123-45-67")), call("requestCode"),
                              set("codeInput", QStringLiteral("111111")), call("verify")})},
-        {"signin-link", false, true, setLoginMode(5)},
+        {"signin-link", false, true, onLogin({set("mode", 5)})},
         {.name = "signin-link-typed", .signedIn = false,
          .arrange = onLogin({set("mode", 5), set("linkInput", QStringLiteral("https://korvalink.example/sub/3f9a0c21d4"))})},
         {.name = "signin-error-link", .signedIn = false,
          .arrange = onLogin({set("mode", 5), set("linkInput", QStringLiteral("https://korvalink.example/sub/wrong")),
-                             [](QObject *login) { QMetaObject::invokeMethod(login, "linkLogin", Q_ARG(bool, false)); }})},
+                             callWith("linkLogin", false)})},
         {.name = "signin-error-empty-link", .signedIn = false,
-         .arrange = onLogin({set("mode", 5), [](QObject *login) { QMetaObject::invokeMethod(login, "linkLogin", Q_ARG(bool, false)); }})},
+         .arrange = onLogin({set("mode", 5), callWith("linkLogin", false)})},
         {"home-off", true, true, {}},
         {.name = "home-edges", .sizes = {{899, 700}, {900, 700}, {1599, 900}, {1600, 900}}},
         {.name = "home-low", .sizes = {{420, 650}, {1000, 650}}},
