@@ -27,7 +27,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
-#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -188,14 +187,8 @@ private:
 
     void signInOnTelevision()
     {
-        std::function<void(QQuickItem *)> visit = [&visit](QQuickItem *item) {
-            for (QObject *object : item->children())
-                if (qstrcmp(object->metaObject()->className(), "LoginController") == 0)
-                    QMetaObject::invokeMethod(object, "startDeviceLogin", Q_ARG(bool, true));
-            for (QQuickItem *child : item->childItems())
-                visit(child);
-        };
-        visit(m_window.contentItem());
+        forEachObjectOf(m_window.contentItem(), "LoginController",
+                        [](QObject *login) { QMetaObject::invokeMethod(login, "startDeviceLogin", Q_ARG(bool, true)); });
     }
 
     AppState &m_state;

@@ -183,11 +183,13 @@ def main():
     figures["app_rss_after_tour_mb"] = statistics.median(launches(after_tour))
 
     # A quiet stretch, visible and then hidden, in each state.
-    def quiet(argv, environment, ready, command):
+    def quiet(argv, environment, ready, commands):
         program = Program(argv, environment)
         try:
             program.wait_for(ready)
-            if command:
+            for index, command in enumerate(commands):
+                if index:
+                    time.sleep(1)  # the screen the previous command opened is there
                 program.send(command)
             time.sleep(11)  # past the ten idle seconds after which the clocks rest
             visible = quiet_cpu(program, args.seconds)
@@ -199,9 +201,10 @@ def main():
 
     states = {"off": "state off", "connecting": "state connecting", "on": "state on", "error": "state error"}
     for name, command in states.items():
-        figures[f"cpu_{name}_visible_pct"], figures[f"cpu_{name}_hidden_pct"] = quiet(host, signed_in, "home drawn", command)
+        figures[f"cpu_{name}_visible_pct"], figures[f"cpu_{name}_hidden_pct"] = quiet(host, signed_in, "home drawn", [command])
     with tempfile.TemporaryDirectory() as stranger:  # nobody signed in on this machine yet
-        figures["cpu_tv_visible_pct"], figures["cpu_tv_hidden_pct"] = quiet(host, dict(env, HOME=stranger), "first frame", "tv")
+        figures["cpu_tv_visible_pct"], figures["cpu_tv_hidden_pct"] = quiet(host, dict(env, HOME=stranger), "first frame",
+                                                                         ["onboarded", "tv"])
     bare_program = Program(bare, env)
     try:
         bare_program.wait_for("first frame")

@@ -274,14 +274,7 @@ int main(int argc, char **argv)
     };
     // The sign-in screen's controller, found through the QML object tree.
     auto forEachLogin = [](QQuickWindow &window, const std::function<void(QObject *)> &run) {
-        std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
-            for (QObject *object : item->children())
-                if (qstrcmp(object->metaObject()->className(), "LoginController") == 0)
-                    run(object);
-            for (QQuickItem *child : item->childItems())
-                visit(child);
-        };
-        visit(window.contentItem());
+        forEachObjectOf(window.contentItem(), "LoginController", run);
     };
     // Runs `steps` on the sign-in screen's controller, pausing `between` ms between them.
     auto onLogin = [forEachLogin](std::vector<std::function<void(QObject *)>> steps, int between = 300) {
