@@ -1,5 +1,7 @@
 #include "vpn/xray_config.h"
 
+#include "vpn/subscription_outline.h"
+
 #include <set>
 #include <vector>
 
@@ -26,28 +28,33 @@ const Json::array_t &listOf(const Json &value, const char *what)
     return value.get_ref<const Json::array_t &>();
 }
 
-// The chosen profile, inside `document`: nothing is copied until one is chosen.
-const Json &chooseProfile(const Json &document, const std::optional<QString> &country)
+// How a profile's "remarks" read: plain strings as written, anything else as the parser gives it.
+QString labelOf(const ProfileSpan &profile)
 {
-    std::vector<const Json *> profiles;
-    if (document.is_array()) {
-        for (const Json &value : document)
-            if (value.is_object())
-                profiles.push_back(&value);
-    } else if (document.is_object()) {
-        profiles.push_back(&document);
+    if (!profile.remarks)
+        return {};
+    const std::string_view remarks = *profile.remarks;
+    if (remarks.front() == '"' && remarks.find('\\') == std::string_view::npos)
+        return QString::fromUtf8(remarks.data() + 1, qsizetype(remarks.size()) - 2);
+    return jsonText(parseJson(remarks));
+}
+
+// The chosen profile. Only that one is built; the rest of the document is checked, not built.
+Json chooseProfile(const std::string &subscription, const std::optional<QString> &country)
+{
+    const std::optional<std::vector<ProfileSpan>> profiles = outlineProfiles(subscription);
+    if (!profiles) {
+        parseJson(subscription); // throws the parser's own account of what is wrong
+        throw SubscriptionFormatError("подписка не прочитана");
     }
-    if (profiles.empty())
+    if (profiles->empty())
         throw SubscriptionFormatError("в подписке нет профилей");
     if (!country)
-        return *profiles.front();
+        return parseJson(profiles->front().text);
     const QString wanted = _plain(*country);
-    for (const Json *profile : profiles) {
-        const auto remarks = profile->find("remarks");
-        const QString label = remarks == profile->end() ? QString() : jsonText(*remarks);
-        if (_plain(label) == wanted)
-            return *profile;
-    }
+    for (const ProfileSpan &profile : *profiles)
+        if (_plain(labelOf(profile)) == wanted)
+            return parseJson(profile.text);
     throw CountryUnavailable();
 }
 
@@ -204,8 +211,7 @@ bool _isRussianRule(const Json &rule)
 QString buildXrayConfig(const QString &subscription, const QString &geoFolder,
                         const std::optional<QString> &country, bool smart)
 {
-    const Json document = parseJson(subscription.toStdString());
-    const Json &profile = chooseProfile(document, country);
+    const Json profile = chooseProfile(subscription.toStdString(), country);
 
     Json config = profile;
     config.erase("remarks");
