@@ -5,13 +5,20 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QResource>
 
 void buildTheme(QGuiApplication &application)
 {
     QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.otf"), QStringLiteral("*.ttf")});
     while (fonts.hasNext()) {
         const QString path = fonts.next();
-        if (QFontDatabase::addApplicationFont(path) < 0)
+        const QResource resource(path);
+        // A raw view of the resource: the database keeps its font data for good, so a copy
+        // would be megabytes held twice.
+        const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()))
+            : resource.uncompressedData();
+        if (QFontDatabase::addApplicationFontFromData(data) < 0)
             qWarning() << "font not loaded:" << path;
     }
     QFont body(QStringLiteral("Inter"));

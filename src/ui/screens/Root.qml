@@ -27,8 +27,8 @@ Item {
         Behavior on scale { NumberAnimation { duration: 600; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
     }
 
-    ScreenHolder { screen: "splash"; shownPhase: root.phase; sourceComponent: SplashScreen {} }
-    ScreenHolder { screen: "onb"; shownPhase: root.phase; sourceComponent: OnboardingScreen {} }
-    ScreenHolder { screen: "login"; shownPhase: root.phase; sourceComponent: LoginScreen {} }
-    ScreenHolder { screen: "shell"; shownPhase: root.phase; sourceComponent: Shell {} }
+    ScreenHolder { screen: "splash"; shownPhase: root.phase; source: "SplashScreen.qml" }
+    ScreenHolder { screen: "onb"; shownPhase: root.phase; source: "OnboardingScreen.qml" }
+    ScreenHolder { screen: "login"; shownPhase: root.phase; source: "LoginScreen.qml" }
+    ScreenHolder { screen: "shell"; shownPhase: root.phase; source: "Shell.qml" }
 }
