@@ -16,18 +16,23 @@ AuroraBackground {
         { tab: AppState.Profile, label: "Профиль", icon: "person" }
     ]
 
-    // One holder per tab: built the first time its tab shows, then kept (with its drafts,
-    // choices and scroll position) while other tabs show.
+    // One holder per tab: read and built the first time its tab shows, then kept (with its
+    // drafts, choices and scroll position) while other tabs show.
     component TabHolder: Loader {
         required property int tab
         required property int shownTab
+        required property url page
+        required property string name
         readonly property bool current: shownTab === tab
         anchors.fill: parent
-        active: false
         visible: current
         focus: current
-        onCurrentChanged: if (current) active = true
-        Component.onCompleted: if (current) active = true
+        onCurrentChanged: build()
+        Component.onCompleted: build()
+        function build() {
+            if (current && status === Loader.Null)
+                setSource(page, { objectName: name, focus: true }) // its first control takes the keyboard
+        }
     }
 
     energy: !appState ? 0 : appState.connection.status === ConnectionState.On ? 1 : appState.connection.status === ConnectionState.Connecting ? 0.5 : 0
@@ -65,25 +70,24 @@ AuroraBackground {
             height: parent.height
             anchors.horizontalCenter: parent.horizontalCenter
             scale: 1
-            TabHolder { tab: AppState.Home; shownTab: shell.currentTab; sourceComponent: homeTab }
-            TabHolder { tab: AppState.Subscription; shownTab: shell.currentTab; sourceComponent: subscriptionTab }
-            TabHolder { tab: AppState.Support; shownTab: shell.currentTab; sourceComponent: supportTab }
-            TabHolder { tab: AppState.Profile; shownTab: shell.currentTab; sourceComponent: profileTab }
+            TabHolder {
+                id: homeHolder
+                tab: AppState.Home
+                shownTab: shell.currentTab
+                page: "HomeTab.qml"
+                name: "homeTab"
+            }
+            TabHolder { tab: AppState.Subscription; shownTab: shell.currentTab; page: "SubscriptionTab.qml"; name: "subscriptionTab" }
+            TabHolder { tab: AppState.Support; shownTab: shell.currentTab; page: "SupportTab.qml"; name: "supportTab" }
+            TabHolder { tab: AppState.Profile; shownTab: shell.currentTab; page: "ProfileTab.qml"; name: "profileTab" }
         }
-        Component {
-            id: homeTab
-            HomeTab {
-                objectName: "homeTab"
-                focus: true // the orb takes the keyboard when the tab shows
-                onServersRequested: (dialog, from) => {
-                    servers.dialog = dialog
-                    servers.open(from)
-                }
+        Connections {
+            target: homeHolder.item
+            function onServersRequested(dialog, from) {
+                servers.dialog = dialog
+                servers.open(from)
             }
         }
-        Component { id: subscriptionTab; SubscriptionTab { objectName: "subscriptionTab"; focus: true } }
-        Component { id: supportTab; SupportTab { objectName: "supportTab"; focus: true } }
-        Component { id: profileTab; ProfileTab { objectName: "profileTab"; focus: true } }
     }
 
     Glass {
@@ -157,14 +161,21 @@ AuroraBackground {
         }
     }
 
-    RouterScreen {
+    Loader {
         id: routerPage
         objectName: "routerPage"
+        readonly property RouterScreen page: item as RouterScreen
+        readonly property bool opened: page?.opened ?? false
         anchors.fill: parent
         z: 90
+        active: false // built the first time it is asked for, then kept with its work under way
+        sourceComponent: RouterScreen {}
         Connections {
             target: Kl
-            function onRouterRequested() { routerPage.open() }
+            function onRouterRequested() {
+                routerPage.active = true
+                routerPage.page.open()
+            }
         }
     }
 
