@@ -27,14 +27,14 @@ Item {
 
         function test_focusStaysInsideAndReturns() {
             const chip = findChild(shell, "countryChip")
-            const servers = findChild(shell, "servers")
             const orb = findChild(shell, "orb")
-            verify(chip && servers && orb)
-            tryVerify(() => chip.visible && chip.width > 0 && !servers.visible)
+            verify(chip && orb)
+            tryVerify(() => chip.visible && chip.width > 0)
             orb.forceActiveFocus()
             chip.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Return)
-            tryVerify(() => servers.opened)
+            const servers = findChild(shell, "servers")
+            tryVerify(() => servers && servers.opened)
             verify(within(scene.Window.activeFocusItem, servers), "focus opens inside the chooser")
             verify(scene.Window.activeFocusItem.visualFocus, "opened from the keyboard: the ring shows")
             for (let i = 0; i < 6; ++i) {
@@ -54,11 +54,10 @@ Item {
 
         function test_aClickOpensWithoutTheFocusRing() {
             const chip = findChild(shell, "countryChip")
-            const servers = findChild(shell, "servers")
             tryVerify(() => chip.visible && chip.width > 0)
-            tryVerify(() => !servers.visible)
             mouseClick(chip)
-            tryVerify(() => servers.opened)
+            const servers = findChild(shell, "servers")
+            tryVerify(() => servers && servers.opened)
             verify(within(scene.Window.activeFocusItem, servers))
             verify(!scene.Window.activeFocusItem.visualFocus, "a click shows no keyboard ring")
             keyClick(Qt.Key_Tab)

@@ -355,7 +355,11 @@ int main(int argc, char **argv)
         return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
             state.openTab(AppState::Tab::Profile);
             wait(200);
-            QQuickItem *page = findItem(window.contentItem(), QStringLiteral("routerPage"));
+            QQuickItem *holder = findItem(window.contentItem(), QStringLiteral("routerPage"));
+            if (!holder)
+                return;
+            holder->setProperty("active", true); // built on first use
+            auto *page = holder->property("page").value<QQuickItem *>();
             auto *router = page ? page->findChild<RouterController *>() : nullptr;
             if (!router)
                 return;

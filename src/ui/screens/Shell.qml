@@ -84,8 +84,9 @@ AuroraBackground {
         Connections {
             target: homeHolder.item
             function onServersRequested(dialog, from) {
-                servers.dialog = dialog
-                servers.open(from)
+                servers.active = true
+                servers.sheet.dialog = dialog
+                servers.sheet.open(from)
             }
         }
     }
@@ -190,10 +191,13 @@ AuroraBackground {
         }
     }
 
-    ServersSheet {
+    Loader {
         id: servers
-        objectName: "servers"
+        readonly property ServersSheet sheet: item as ServersSheet
+        readonly property bool opened: sheet?.opened ?? false
         anchors.fill: parent
         z: 100
+        active: false // built the first time it is asked for, then kept
+        sourceComponent: ServersSheet { objectName: "servers" }
     }
 }
