@@ -33,11 +33,15 @@ Item {
             GradientStop { position: 1; color: "#070A1C" }
         }
         Image {
-            anchors.fill: parent
-            anchors.margins: root.size * 0.14
+            // Sized from `size`, not from the layout, so it is decoded once at its final size
+            // rather than again on every geometry change while the layout settles.
+            readonly property real side: root.size * 0.72
+            anchors.centerIn: parent
+            width: side
+            height: side
             source: "qrc:/assets/logo-mark.png"
-            sourceSize.width: width * 2
-            sourceSize.height: height * 2
+            sourceSize.width: side * 2
+            sourceSize.height: side * 2
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true
