@@ -188,7 +188,53 @@ void OrbPainter::paintOrb(QPainter *painter, QPointF c, qreal r, double a) const
         painter->drawEllipse(c, radius, radius);
     }
 
-    // Body.
+    paintStill(painter, c, r);
+
+    // Spinner arc while connecting: one turn every 2 s.
+    if (isConnecting) {
+        const double startDeg = 3 * turn * 180 / M_PI;
+        QConicalGradient sweep(c, -startDeg);
+        sweep.setColorAt(0, QColor(0xFF2EE6FF));
+        sweep.setColorAt(0.5, tintColour);
+        sweep.setColorAt(1, withAlpha(tintColour, 0));
+        QPen arc(QBrush(sweep), 4);
+        arc.setCapStyle(Qt::RoundCap);
+        painter->setPen(arc);
+        const qreal ar = r + 10;
+        painter->drawArc(QRectF(c.x() - ar, c.y() - ar, 2 * ar, 2 * ar), int(-startDeg * 16), int(-126 * 16));
+    }
+}
+
+// The body, its highlight and its rim change only with the status and the size: they are
+// painted once into an image at the painter's resolution and copied in every frame after.
+void OrbPainter::paintStill(QPainter *painter, QPointF c, qreal r) const
+{
+    const QTransform device = painter->deviceTransform();
+    const qreal scale = device.m11();
+    const qreal half = r + 2; // the rim's pen and its antialiasing
+    const QPointF corner = device.map(c) - QPointF(half, half) * scale;
+    const QPoint pixel(qFloor(corner.x()), qFloor(corner.y()));
+    const StillKey key{m_status, r, scale, corner - pixel};
+    if (m_still.isNull() || !(key == m_stillKey)) {
+        const int side = qCeil(2 * half * scale) + 1;
+        m_still = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        m_still.fill(Qt::transparent);
+        QPainter still(&m_still);
+        still.setRenderHint(QPainter::Antialiasing);
+        still.translate(key.offset); // the same sub-pixel place as drawn directly
+        still.scale(scale, scale);
+        paintBody(&still, QPointF(half, half), r);
+        m_stillKey = key;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(pixel, m_still);
+    painter->restore();
+}
+
+void OrbPainter::paintBody(QPainter *painter, QPointF c, qreal r) const
+{
+    const bool isOn = m_status == on;
     QLinearGradient body(c - QPointF(r, r), c + QPointF(r, r));
     if (isOn) {
         body.setColorAt(0, QColor(0xFF34D399));
@@ -216,20 +262,6 @@ void OrbPainter::paintOrb(QPainter *painter, QPointF c, qreal r, double a) const
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(QColor(255, 255, 255, int((isOn ? 0.35 : 0.14) * 255)), 1.2));
     painter->drawEllipse(c, r, r);
-
-    // Spinner arc while connecting: one turn every 2 s.
-    if (isConnecting) {
-        const double startDeg = 3 * turn * 180 / M_PI;
-        QConicalGradient sweep(c, -startDeg);
-        sweep.setColorAt(0, QColor(0xFF2EE6FF));
-        sweep.setColorAt(0.5, tintColour);
-        sweep.setColorAt(1, withAlpha(tintColour, 0));
-        QPen arc(QBrush(sweep), 4);
-        arc.setCapStyle(Qt::RoundCap);
-        painter->setPen(arc);
-        const qreal ar = r + 10;
-        painter->drawArc(QRectF(c.x() - ar, c.y() - ar, 2 * ar, 2 * ar), int(-startDeg * 16), int(-126 * 16));
-    }
 }
 
 void OrbPainter::paintIcon(QPainter *painter, QPointF c, qreal side, Icon icon, qreal opacity, qreal scale) const

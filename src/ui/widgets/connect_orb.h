@@ -3,6 +3,7 @@
 #include "ui/widgets/frame_clock.h"
 
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QVariantAnimation>
 
@@ -57,6 +58,8 @@ protected:
 private:
     void fitTexture();
     void paintOrb(QPainter *painter, QPointF centre, qreal r, double phase) const;
+    void paintStill(QPainter *painter, QPointF centre, qreal r) const;
+    void paintBody(QPainter *painter, QPointF centre, qreal r) const;
     void paintIcon(QPainter *painter, QPointF centre, qreal side, Icon icon, qreal opacity, qreal scale) const;
 
     FrameClock m_clock{20};
@@ -69,4 +72,15 @@ private:
     QVariantAnimation m_iconFade;
     Icon m_icon = Power;
     Icon m_previousIcon = Power;
+
+    // What the cached body was painted for: status, radius, resolution and sub-pixel place.
+    struct StillKey {
+        int status = -1;
+        qreal radius = 0;
+        qreal scale = 0;
+        QPointF offset;
+        bool operator==(const StillKey &) const = default;
+    };
+    mutable QImage m_still;
+    mutable StillKey m_stillKey;
 };
