@@ -44,8 +44,9 @@ Json chooseProfile(const std::string &subscription, const std::optional<QString>
 {
     const std::optional<std::vector<ProfileSpan>> profiles = outlineProfiles(subscription);
     if (!profiles) {
-        parseJson(subscription); // throws the parser's own account of what is wrong
-        throw SubscriptionFormatError("подписка не прочитана");
+        // The outline refuses only what the parser refuses: the parser says what is wrong.
+        parseJson(subscription);
+        throw SubscriptionFormatError("подписка не прочитана"); // were the two ever to disagree
     }
     if (profiles->empty())
         throw SubscriptionFormatError("в подписке нет профилей");
