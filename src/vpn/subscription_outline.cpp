@@ -46,18 +46,13 @@ public:
             return std::nullopt;
         skipSpace();
         std::vector<ProfileSpan> profiles;
-        const char *start = m_at;
         bool valid = false;
-        if (more() && peek() == '[') {
+        if (more() && peek() == '[')
             valid = array(0, &profiles);
-        } else if (more() && peek() == '{') {
-            ProfileSpan profile;
-            valid = object(0, &profile);
-            profile.text = std::string_view(start, size_t(m_at - start));
-            profiles.push_back(profile);
-        } else {
+        else if (more() && peek() == '{')
+            valid = profile(0, profiles);
+        else
             valid = value(0);
-        }
         skipSpace();
         // The parser takes a NUL byte outside a string for the end of the text.
         if (!valid || (more() && peek() != '\0'))
@@ -148,6 +143,18 @@ private:
         }
     }
 
+    // An object taken as a profile: where it lies and where its "remarks" value lies.
+    bool profile(int depth, std::vector<ProfileSpan> &profiles)
+    {
+        const char *start = m_at;
+        ProfileSpan found;
+        if (!object(depth, &found))
+            return false;
+        found.text = std::string_view(start, size_t(m_at - start));
+        profiles.push_back(found);
+        return true;
+    }
+
     // `profiles`, when given, collects the objects among the elements.
     bool array(int depth, std::vector<ProfileSpan> *profiles)
     {
@@ -156,16 +163,9 @@ private:
         if (take(']'))
             return true;
         for (;;) {
-            const char *start = m_at;
-            if (profiles && more() && peek() == '{' && depth + 1 <= maxJsonDepth) {
-                ProfileSpan profile;
-                if (!object(depth + 1, &profile))
-                    return false;
-                profile.text = std::string_view(start, size_t(m_at - start));
-                profiles->push_back(profile);
-            } else if (!value(depth + 1)) {
+            const bool element = profiles && more() && peek() == '{' ? profile(depth + 1, *profiles) : value(depth + 1);
+            if (!element)
                 return false;
-            }
             skipSpace();
             if (take(']'))
                 return true;

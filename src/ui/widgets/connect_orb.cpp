@@ -215,7 +215,7 @@ void OrbPainter::paintStill(QPainter *painter, QPointF c, qreal r) const
     const QPointF corner = device.map(c) - QPointF(half, half) * scale;
     const QPoint pixel(qFloor(corner.x()), qFloor(corner.y()));
     const StillKey key{m_status, r, scale, corner - pixel};
-    if (m_still.isNull() || !(key == m_stillKey)) {
+    if (key != m_stillKey) { // the first key never matches: its status is none
         const int side = qCeil(2 * half * scale) + 1;
         m_still = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
         m_still.fill(Qt::transparent);
