@@ -36,6 +36,25 @@ Item {
         handler: () => scene.taps++
         Rectangle { width: 80; height: 40 }
     }
+    Pressable {
+        id: clickFocused
+        y: 260
+        focusPolicy: Qt.ClickFocus
+        handler: () => scene.taps++
+        Rectangle { width: 80; height: 30 }
+    }
+    Flickable {
+        id: flick
+        x: 300
+        width: 100
+        height: 100
+        contentHeight: 400
+        Pressable {
+            id: inFlick
+            handler: () => scene.taps++
+            Rectangle { width: 100; height: 400 }
+        }
+    }
     Component {
         id: revealComponent
         Reveal {
@@ -77,9 +96,50 @@ Item {
             keyClick(Qt.Key_Tab)
             verify(pressable.activeFocus)
             verify(pressable.visualFocus)
-            tryCompare(pressable.contentItem, "scale", 1.03, 1000)
+            tryCompare(pressable, "faceScale", 1.03, 1000)
             keyClick(Qt.Key_Return)
             compare(scene.taps, 1)
+        }
+
+        function test_aPressLetGoOutsideOrInterruptedIsNoClick() {
+            mousePress(pressable, 10, 10)
+            verify(pressable.pressed)
+            verify(pressable.activeFocus, "a click focuses")
+            verify(!pressable.visualFocus, "without the keyboard ring")
+            mouseMove(pressable, 200, 10)
+            verify(!pressable.pressed, "pressed only while over it")
+            mouseRelease(pressable, 200, 10)
+            mousePress(pressable, 10, 10)
+            mouseRelease(pressable, 200, 10) // no move in between
+            compare(scene.taps, 0)
+
+            keyPress(Qt.Key_Space)
+            verify(pressable.pressed)
+            liveButton.pressable.forceActiveFocus(Qt.TabFocusReason)
+            verify(!pressable.pressed, "losing the focus lets go")
+            keyRelease(Qt.Key_Space)
+            compare(scene.taps, 0)
+        }
+
+        function test_clickFocusIsNoTabStop() {
+            liveButton.pressable.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(pressable.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(!clickFocused.activeFocus, "Tab passes it by")
+            mouseClick(clickFocused)
+            verify(clickFocused.activeFocus)
+            compare(scene.taps, 1)
+        }
+
+        function test_aDragOverAListScrollsItInsteadOfClicking() {
+            mousePress(inFlick, 50, 80)
+            for (let y = 70; y >= 10; y -= 10)
+                mouseMove(inFlick, 50, y)
+            mouseRelease(inFlick, 50, 10)
+            verify(flick.contentY > 0, "the list moved")
+            verify(!inFlick.pressed)
+            compare(scene.taps, 0)
         }
 
         function test_revealWaitsForItsDelayThenRises() {

@@ -13,22 +13,9 @@ Pressable {
     implicitWidth: vertical ? 96 : 80
     implicitHeight: box.height
     text: label
-    checkable: false
-    // Qt 6.4 keeps a button template's role a button whatever QML says, so a screen reader
-    // meets this tab through the stand-in below.
-    Accessible.ignored: true
-
-    Item {
-        width: root.width
-        height: root.height
-        Accessible.role: Accessible.PageTab
-        Accessible.name: root.label
-        Accessible.selectable: true
-        Accessible.selected: root.selected
-        Accessible.focusable: true
-        Accessible.focused: root.activeFocus
-        Accessible.onPressAction: root.activate()
-    }
+    Accessible.role: Accessible.PageTab
+    Accessible.selectable: true
+    Accessible.selected: selected
 
     Rectangle {
         id: box

@@ -108,8 +108,6 @@ FocusScope {
         height: visible ? attachLine.implicitHeight + 8 : 0
         visible: support.reportLines > 0
         radius: 10
-        checkable: true
-        checked: support.attach
         handler: () => support.attach = !support.attach
         text: "Приложить отчёт об ошибках программы к сообщению"
         Accessible.name: text

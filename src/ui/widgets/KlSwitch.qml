@@ -8,8 +8,6 @@ Pressable {
     signal toggled(bool on)
     radius: height / 2
     circle: false
-    checkable: true
-    checked: on
     implicitWidth: 52
     implicitHeight: 32
     handler: () => root.toggled(!root.on)

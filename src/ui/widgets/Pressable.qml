@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Templates as T
 import Korvalink
 
 // Press feedback for any area: keyboard focus with the cyan ring, 1.03 scale while focused
 // from the keyboard, the pressed scale while pressed. Enabled exactly when it has a handler.
-T.AbstractButton {
+KlPressArea {
     id: root
 
     property var handler: null
@@ -12,17 +11,18 @@ T.AbstractButton {
     property real radius: 14
     property bool circle: false
     property bool autofocus: false
+    // What a screen reader calls the button unless Accessible.name says otherwise.
+    property string text
     default property alias content: holder.data
     // The press and focus feedback, for content drawn outside.
     readonly property real faceScale: face.scale
 
     enabled: handler !== null && handler !== undefined
-    focusPolicy: Qt.StrongFocus
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
     focus: autofocus
-    padding: 0
     Accessible.role: Accessible.Button
+    Accessible.name: text
 
     // Runs the handler once; every way of pressing comes here.
     function activate() {
@@ -41,10 +41,9 @@ T.AbstractButton {
         }
     }
 
-    background: null
-    contentItem: face
     Item {
         id: face
+        anchors.fill: parent
         scale: root.pressed ? root.pressedScale : root.visualFocus ? 1.03 : 1
         Behavior on scale {
             NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve }

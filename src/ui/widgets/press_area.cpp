@@ -1,0 +1,119 @@
+#include "ui/widgets/press_area.h"
+
+KlPressArea::KlPressArea(QQuickItem *parent) : QQuickItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setActiveFocusOnTab(true);
+}
+
+void KlPressArea::setFocusPolicy(Qt::FocusPolicy policy)
+{
+    if (policy == m_focusPolicy)
+        return;
+    m_focusPolicy = policy;
+    setActiveFocusOnTab(policy & Qt::TabFocus);
+    emit focusPolicyChanged();
+}
+
+void KlPressArea::mousePressEvent(QMouseEvent *event)
+{
+    if (m_focusPolicy & Qt::ClickFocus)
+        forceActiveFocus(Qt::MouseFocusReason);
+    setPressed(true);
+    event->accept();
+}
+
+void KlPressArea::mouseMoveEvent(QMouseEvent *event)
+{
+    setPressed(m_spaceHeld || contains(event->position()));
+}
+
+void KlPressArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_spaceHeld)
+        release(contains(event->position()));
+}
+
+// A flickable took the press over for a drag, or the window lost the pointer.
+void KlPressArea::mouseUngrabEvent()
+{
+    if (!m_spaceHeld)
+        release(false);
+}
+
+void KlPressArea::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        m_spaceHeld = true;
+        setPressed(true);
+    }
+    event->accept();
+}
+
+void KlPressArea::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space || !m_spaceHeld) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        m_spaceHeld = false;
+        release(true);
+    }
+    event->accept();
+}
+
+void KlPressArea::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event); // tells a screen reader
+    const Qt::FocusReason reason = event->reason();
+    setVisualFocus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason);
+}
+
+void KlPressArea::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    setVisualFocus(false);
+    if (m_spaceHeld) {
+        m_spaceHeld = false;
+        release(false);
+    }
+}
+
+void KlPressArea::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    const bool gone = (change == ItemEnabledHasChanged || change == ItemVisibleHasChanged) && !data.boolValue;
+    if (gone) {
+        m_spaceHeld = false;
+        release(false);
+    }
+}
+
+void KlPressArea::setPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    emit pressedChanged();
+}
+
+void KlPressArea::setVisualFocus(bool visualFocus)
+{
+    if (visualFocus == m_visualFocus)
+        return;
+    m_visualFocus = visualFocus;
+    emit visualFocusChanged();
+}
+
+void KlPressArea::release(bool click)
+{
+    const bool wasPressed = m_pressed;
+    setPressed(false);
+    if (click && wasPressed)
+        emit clicked(); // last: the handler may take this area away
+}
