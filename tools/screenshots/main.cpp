@@ -329,14 +329,22 @@ int main(int argc, char **argv)
         };
     };
     // The unbind question and the approval dialog, opened as the devices section opens them.
-    auto askUnbind = [](QQuickWindow &window) {
-        QMetaObject::invokeMethod(findItem(window.contentItem(), QStringLiteral("question")), "ask",
+    // A dialog layer of the shell, built as its first request builds it.
+    auto dialogOf = [](QQuickWindow &window, const QString &layer) -> QObject * {
+        QQuickItem *holder = findItem(window.contentItem(), layer);
+        if (!holder)
+            return nullptr;
+        holder->setProperty("active", true);
+        return holder->property("dialog").value<QObject *>();
+    };
+    auto askUnbind = [=](QQuickWindow &window) {
+        QMetaObject::invokeMethod(dialogOf(window, QStringLiteral("question")), "ask",
                                   Q_ARG(QVariant, QStringLiteral("Отключить «Samsung TV»?")),
                                   Q_ARG(QVariant, QStringLiteral("Устройство перестанет подключаться к VPN, место освободится.")),
                                   Q_ARG(QVariant, QStringLiteral("Отключить")), Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant()));
     };
-    auto askCode = [](QQuickWindow &window) {
-        QMetaObject::invokeMethod(findItem(window.contentItem(), QStringLiteral("deviceCode")), "ask", Q_ARG(QVariant, QVariant()));
+    auto askCode = [=](QQuickWindow &window) {
+        QMetaObject::invokeMethod(dialogOf(window, QStringLiteral("deviceCode")), "ask", Q_ARG(QVariant, QVariant()));
     };
     // "/me" answered with this account and subscription (JSON members).
     auto profileWith = [](std::string account, std::string subscription) {

@@ -11,13 +11,19 @@ Grid {
     property bool vertical: false
     signal chosen(int tab)
 
+    // The rail and the bar never show at the same width: the buttons are made the first time
+    // the tabs show.
+    property bool shownOnce: false
+    onVisibleChanged: if (visible) shownOnce = true
+    Component.onCompleted: if (visible) shownOnce = true
+
     columns: vertical ? 1 : Math.max(1, tabs.length)
     rowSpacing: 8
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Разделы"
 
     Repeater {
-        model: root.tabs
+        model: root.shownOnce ? root.tabs : []
         delegate: NavItem {
             required property var modelData
             width: root.vertical ? implicitWidth : root.width / root.tabs.length

@@ -35,6 +35,13 @@ AuroraBackground {
         }
     }
 
+    // A layer over everything, built the first time it is asked for and then kept (a layer
+    // with work under way keeps it).
+    component Layer: Loader {
+        anchors.fill: parent
+        active: false
+    }
+
     energy: !appState ? 0 : appState.connection.status === ConnectionState.On ? 1 : appState.connection.status === ConnectionState.Connecting ? 0.5 : 0
     tint: !appState ? Kl.accent : appState.connection.status === ConnectionState.On ? Kl.connectedTint
         : appState.connection.status === ConnectionState.Error ? Kl.red : Kl.accent
@@ -151,25 +158,28 @@ AuroraBackground {
         }
     }
 
-    ConfirmDialog {
+    Layer {
         id: question
         objectName: "question"
-        anchors.fill: parent
+        readonly property ConfirmDialog dialog: item as ConfirmDialog
+        readonly property bool opened: dialog?.opened ?? false
         z: 101
+        sourceComponent: ConfirmDialog {}
         Connections {
             target: Kl
-            function onConfirmRequested(title, text, action, danger, answer) { question.ask(title, text, action, danger, answer) }
+            function onConfirmRequested(title, text, action, danger, answer) {
+                question.active = true
+                question.dialog.ask(title, text, action, danger, answer)
+            }
         }
     }
 
-    Loader {
+    Layer {
         id: routerPage
         objectName: "routerPage"
         readonly property RouterScreen page: item as RouterScreen
         readonly property bool opened: page?.opened ?? false
-        anchors.fill: parent
         z: 90
-        active: false // built the first time it is asked for, then kept with its work under way
         sourceComponent: RouterScreen {}
         Connections {
             target: Kl
@@ -180,24 +190,27 @@ AuroraBackground {
         }
     }
 
-    ConnectDeviceDialog {
+    Layer {
         id: deviceCode
         objectName: "deviceCode"
-        anchors.fill: parent
+        readonly property ConnectDeviceDialog dialog: item as ConnectDeviceDialog
+        readonly property bool opened: dialog?.opened ?? false
         z: 101
+        sourceComponent: ConnectDeviceDialog {}
         Connections {
             target: Kl
-            function onDeviceCodeRequested(answer) { deviceCode.ask(answer) }
+            function onDeviceCodeRequested(answer) {
+                deviceCode.active = true
+                deviceCode.dialog.ask(answer)
+            }
         }
     }
 
-    Loader {
+    Layer {
         id: servers
         readonly property ServersSheet sheet: item as ServersSheet
         readonly property bool opened: sheet?.opened ?? false
-        anchors.fill: parent
         z: 100
-        active: false // built the first time it is asked for, then kept
         sourceComponent: ServersSheet { objectName: "servers" }
     }
 }
