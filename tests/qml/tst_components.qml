@@ -55,6 +55,24 @@ Item {
             Rectangle { width: 100; height: 400 }
         }
     }
+    Flickable {
+        id: sliderList
+        x: 300
+        y: 120
+        width: 222
+        height: 100
+        contentHeight: 400
+        KlSlider {
+            id: slider
+            width: 222 // a travel of 200 for the handle's centre
+            from: 1
+            to: 5
+            stepSize: 1
+            property int moves: 0
+            onMoved: moves++
+        }
+    }
+    KlSlider { id: lateRange; visible: false; from: 1; to: 5; value: 4 } // above the default range
     Component {
         id: revealComponent
         Reveal {
@@ -69,7 +87,11 @@ Item {
         name: "Components"
         when: windowShown
 
-        function init() { scene.taps = 0 }
+        function init() {
+            scene.taps = 0
+            sliderList.cancelFlick()
+            sliderList.contentY = 0
+        }
 
         function test_buttonWithoutHandlerOrLoadingIgnoresClickAndKeys() {
             compare(disabledButton.opacity, 0.5)
@@ -140,6 +162,46 @@ Item {
             verify(flick.contentY > 0, "the list moved")
             verify(!inFlick.pressed)
             compare(scene.taps, 0)
+        }
+
+        function test_sliderStepsWhereTheUserPutsIt() {
+            compare(lateRange.value, 4, "kept once the range arrives")
+            slider.moves = 0
+            slider.value = 9
+            compare(slider.value, 5, "kept in range")
+            slider.value = 2
+            compare(slider.moves, 0, "a value from outside is no move")
+            compare(slider.position, 0.25)
+
+            mouseClick(slider, 11 + 200 * 0.8, 16) // nearest step: 4
+            compare(slider.value, 4)
+            compare(slider.moves, 1)
+            verify(slider.activeFocus && !slider.visualFocus)
+
+            mousePress(slider, 11 + 200, 16)
+            for (let x = 11 + 190; x >= 11; x -= 20)
+                mouseMove(slider, x, 16)
+            compare(slider.value, 1, "followed the drag")
+            mouseRelease(slider, 11, 16)
+            const dragged = slider.moves
+            verify(dragged > 1)
+
+            keyClick(Qt.Key_Left)
+            compare(slider.moves, dragged, "nothing below the start")
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            compare(slider.value, 3)
+            compare(slider.moves, dragged + 2)
+        }
+
+        function test_aVerticalDragOverASliderScrollsTheList() {
+            slider.value = 2
+            mousePress(slider, 111, 20)
+            for (let y = 10; y >= -60; y -= 10)
+                mouseMove(slider, 111, y)
+            mouseRelease(slider, 111, -60)
+            verify(sliderList.contentY > 0, "the list moved")
+            compare(slider.value, 2)
         }
 
         function test_revealWaitsForItsDelayThenRises() {

@@ -266,7 +266,6 @@ FocusScope {
                         from: plan.deviceBase
                         to: plan.deviceUpper
                         stepSize: 1
-                        snapMode: KlSlider.SnapAlways
                         value: plan.deviceCount
                         onMoved: plan.deviceCount = value
                         Accessible.name: "Устройств: " + Math.round(plan.deviceCount)

@@ -1,33 +1,36 @@
 import QtQuick
-import QtQuick.Templates as T
 import Korvalink
 
 // The house slider: a 6-pixel track, the accent part up to a white thumb.
-T.Slider {
+KlSliderArea {
     id: root
+    // The names a screen reader reads the range by.
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
     implicitWidth: 200
     implicitHeight: 32
-    focusPolicy: Qt.StrongFocus
+    handleWidth: 22
     Accessible.role: Accessible.Slider
+    Accessible.onIncreaseAction: increase()
+    Accessible.onDecreaseAction: decrease()
 
-    background: Rectangle {
-        x: root.leftPadding
-        y: root.topPadding + (root.availableHeight - height) / 2
-        width: root.availableWidth
+    Rectangle {
+        y: (root.height - height) / 2
+        width: root.width
         height: 6
         radius: 3
         color: "#17FFFFFF"
         Rectangle {
-            width: root.visualPosition * parent.width
+            width: root.position * parent.width
             height: parent.height
             radius: 3
             color: Kl.accent
         }
     }
-    handle: Rectangle {
-        x: root.leftPadding + root.visualPosition * (root.availableWidth - width)
-        y: root.topPadding + (root.availableHeight - height) / 2
-        width: 22
+    Rectangle {
+        x: root.position * (root.width - width)
+        y: (root.height - height) / 2
+        width: root.handleWidth
         height: 22
         radius: 11
         color: "white"

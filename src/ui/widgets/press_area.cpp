@@ -1,10 +1,6 @@
 #include "ui/widgets/press_area.h"
 
-KlPressArea::KlPressArea(QQuickItem *parent) : QQuickItem(parent)
-{
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setActiveFocusOnTab(true);
-}
+KlPressArea::KlPressArea(QQuickItem *parent) : KlFocusRingItem(parent) { setAcceptedMouseButtons(Qt::LeftButton); }
 
 void KlPressArea::setFocusPolicy(Qt::FocusPolicy policy)
 {
@@ -67,17 +63,9 @@ void KlPressArea::keyReleaseEvent(QKeyEvent *event)
     event->accept();
 }
 
-void KlPressArea::focusInEvent(QFocusEvent *event)
-{
-    QQuickItem::focusInEvent(event); // tells a screen reader
-    const Qt::FocusReason reason = event->reason();
-    setVisualFocus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason);
-}
-
 void KlPressArea::focusOutEvent(QFocusEvent *event)
 {
-    QQuickItem::focusOutEvent(event);
-    setVisualFocus(false);
+    KlFocusRingItem::focusOutEvent(event);
     if (m_spaceHeld) {
         m_spaceHeld = false;
         release(false);
@@ -86,7 +74,7 @@ void KlPressArea::focusOutEvent(QFocusEvent *event)
 
 void KlPressArea::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    QQuickItem::itemChange(change, data);
+    KlFocusRingItem::itemChange(change, data);
     const bool gone = (change == ItemEnabledHasChanged || change == ItemVisibleHasChanged) && !data.boolValue;
     if (gone) {
         m_spaceHeld = false;
@@ -100,14 +88,6 @@ void KlPressArea::setPressed(bool pressed)
         return;
     m_pressed = pressed;
     emit pressedChanged();
-}
-
-void KlPressArea::setVisualFocus(bool visualFocus)
-{
-    if (visualFocus == m_visualFocus)
-        return;
-    m_visualFocus = visualFocus;
-    emit visualFocusChanged();
 }
 
 void KlPressArea::release(bool click)

@@ -1,29 +1,25 @@
 #pragma once
 
-#include <QQuickItem>
+#include "ui/widgets/focus_ring_item.h"
 
 // The pointer and keyboard half of a button, without the controls library (loading it costs a
 // noticeable share of start-up): pressed while the left button or Space is held over it,
-// clicked when either is let go over it, focused by Tab and by a click as `focusPolicy` says,
-// and `visualFocus` only when the keyboard brought the focus.
-class KlPressArea : public QQuickItem {
+// clicked when either is let go over it, focused by Tab and by a click as `focusPolicy` says.
+class KlPressArea : public KlFocusRingItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
-    Q_PROPERTY(bool visualFocus READ hasVisualFocus NOTIFY visualFocusChanged)
     Q_PROPERTY(Qt::FocusPolicy focusPolicy READ focusPolicy WRITE setFocusPolicy NOTIFY focusPolicyChanged)
 
 public:
     explicit KlPressArea(QQuickItem *parent = nullptr);
 
     bool isPressed() const { return m_pressed; }
-    bool hasVisualFocus() const { return m_visualFocus; }
     Qt::FocusPolicy focusPolicy() const { return m_focusPolicy; }
     void setFocusPolicy(Qt::FocusPolicy policy);
 
 signals:
     void pressedChanged();
-    void visualFocusChanged();
     void focusPolicyChanged();
     void clicked();
 
@@ -34,18 +30,15 @@ protected:
     void mouseUngrabEvent() override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
     void setPressed(bool pressed);
-    void setVisualFocus(bool visualFocus);
     // A press ends in a click only if it is still over the area when let go.
     void release(bool click);
 
     Qt::FocusPolicy m_focusPolicy = Qt::StrongFocus;
     bool m_pressed = false;
     bool m_spaceHeld = false;
-    bool m_visualFocus = false;
 };
