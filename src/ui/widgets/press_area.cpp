@@ -1,6 +1,6 @@
 #include "ui/widgets/press_area.h"
 
-KlPressArea::KlPressArea(QQuickItem *parent) : KlFocusRingItem(parent) { setAcceptedMouseButtons(Qt::LeftButton); }
+KlPressArea::KlPressArea(QQuickItem *parent) : KlControlItem(parent) {}
 
 void KlPressArea::setFocusPolicy(Qt::FocusPolicy policy)
 {
@@ -65,7 +65,7 @@ void KlPressArea::keyReleaseEvent(QKeyEvent *event)
 
 void KlPressArea::focusOutEvent(QFocusEvent *event)
 {
-    KlFocusRingItem::focusOutEvent(event);
+    KlControlItem::focusOutEvent(event);
     if (m_spaceHeld) {
         m_spaceHeld = false;
         release(false);
@@ -74,7 +74,7 @@ void KlPressArea::focusOutEvent(QFocusEvent *event)
 
 void KlPressArea::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    KlFocusRingItem::itemChange(change, data);
+    KlControlItem::itemChange(change, data);
     const bool gone = (change == ItemEnabledHasChanged || change == ItemVisibleHasChanged) && !data.boolValue;
     if (gone) {
         m_spaceHeld = false;
@@ -82,17 +82,10 @@ void KlPressArea::itemChange(ItemChange change, const ItemChangeData &data)
     }
 }
 
-void KlPressArea::setPressed(bool pressed)
-{
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
-    emit pressedChanged();
-}
 
 void KlPressArea::release(bool click)
 {
-    const bool wasPressed = m_pressed;
+    const bool wasPressed = isPressed();
     setPressed(false);
     if (click && wasPressed)
         emit clicked(); // last: the handler may take this area away

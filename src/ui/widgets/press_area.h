@@ -1,25 +1,22 @@
 #pragma once
 
-#include "ui/widgets/focus_ring_item.h"
+#include "ui/widgets/control_item.h"
 
 // The pointer and keyboard half of a button, without the controls library (loading it costs a
 // noticeable share of start-up): pressed while the left button or Space is held over it,
 // clicked when either is let go over it, focused by Tab and by a click as `focusPolicy` says.
-class KlPressArea : public KlFocusRingItem {
+class KlPressArea : public KlControlItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
     Q_PROPERTY(Qt::FocusPolicy focusPolicy READ focusPolicy WRITE setFocusPolicy NOTIFY focusPolicyChanged)
 
 public:
     explicit KlPressArea(QQuickItem *parent = nullptr);
 
-    bool isPressed() const { return m_pressed; }
     Qt::FocusPolicy focusPolicy() const { return m_focusPolicy; }
     void setFocusPolicy(Qt::FocusPolicy policy);
 
 signals:
-    void pressedChanged();
     void focusPolicyChanged();
     void clicked();
 
@@ -34,11 +31,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    void setPressed(bool pressed);
     // A press ends in a click only if it is still over the area when let go.
     void release(bool click);
 
     Qt::FocusPolicy m_focusPolicy = Qt::StrongFocus;
-    bool m_pressed = false;
     bool m_spaceHeld = false;
 };

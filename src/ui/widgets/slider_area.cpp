@@ -2,9 +2,10 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <algorithm>
 #include <cmath>
 
-KlSliderArea::KlSliderArea(QQuickItem *parent) : KlFocusRingItem(parent) { setAcceptedMouseButtons(Qt::LeftButton); }
+KlSliderArea::KlSliderArea(QQuickItem *parent) : KlControlItem(parent) {}
 
 void KlSliderArea::setFrom(qreal from)
 {
@@ -57,7 +58,7 @@ void KlSliderArea::decrease() { move(m_value - step()); }
 
 void KlSliderArea::componentComplete()
 {
-    KlFocusRingItem::componentComplete();
+    KlControlItem::componentComplete();
     setValue(m_value);
 }
 
@@ -128,10 +129,3 @@ void KlSliderArea::move(qreal value)
         emit moved();
 }
 
-void KlSliderArea::setPressed(bool pressed)
-{
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
-    emit pressedChanged();
-}

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ui/widgets/control_item.h"
+
 #include <QPointF>
-#include "ui/widgets/focus_ring_item.h"
 
 // The pointer and keyboard half of a horizontal slider, without the controls library: a drag
 // or a click sets the value (snapped to `stepSize`) from where the handle's centre would be,
 // the arrow keys step it, and `moved` tells each change the user made. `value` set from
 // outside moves the handle without `moved`.
-class KlSliderArea : public KlFocusRingItem {
+class KlSliderArea : public KlControlItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal from READ from WRITE setFrom NOTIFY rangeChanged)
@@ -18,7 +19,6 @@ class KlSliderArea : public KlFocusRingItem {
     Q_PROPERTY(qreal position READ position NOTIFY positionChanged)
     // The handle's width: its centre travels from half of it to the width less half of it.
     Q_PROPERTY(qreal handleWidth MEMBER m_handleWidth NOTIFY handleWidthChanged)
-    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
 
 public:
     explicit KlSliderArea(QQuickItem *parent = nullptr);
@@ -32,7 +32,6 @@ public:
     qreal value() const { return m_value; }
     void setValue(qreal value);
     qreal position() const;
-    bool isPressed() const { return m_pressed; }
     // One step up or down, as the arrow keys and a screen reader's actions do.
     Q_INVOKABLE void increase();
     Q_INVOKABLE void decrease();
@@ -42,7 +41,6 @@ signals:
     void valueChanged();
     void positionChanged();
     void handleWidthChanged();
-    void pressedChanged();
     void moved();
 
 protected:
@@ -59,7 +57,6 @@ private:
     qreal valueAt(qreal x) const;
     // Sets the value as the user asked and tells it when it changed.
     void move(qreal value);
-    void setPressed(bool pressed);
     qreal step() const;
 
     qreal m_from = 0;
@@ -68,5 +65,4 @@ private:
     qreal m_value = 0;
     qreal m_handleWidth = 0;
     QPointF m_pressPoint;
-    bool m_pressed = false;
 };

@@ -2,25 +2,31 @@
 
 #include <QQuickItem>
 
-// An item that shows the keyboard's focus ring only when the keyboard brought the focus (Tab,
+// What the house's own controls share: `pressed` while the pointer or a key holds them, and
+// `visualFocus`, the focus ring shown only when the keyboard brought the focus (Tab,
 // Shift+Tab or a shortcut), never after a click or when the program moved it.
-class KlFocusRingItem : public QQuickItem {
+class KlControlItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
+    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
     Q_PROPERTY(bool visualFocus READ hasVisualFocus NOTIFY visualFocusChanged)
 
 public:
-    explicit KlFocusRingItem(QQuickItem *parent = nullptr);
+    explicit KlControlItem(QQuickItem *parent = nullptr);
+    bool isPressed() const { return m_pressed; }
     bool hasVisualFocus() const { return m_visualFocus; }
 
 signals:
+    void pressedChanged();
     void visualFocusChanged();
 
 protected:
+    void setPressed(bool pressed);
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void setVisualFocus(bool visualFocus);
+    bool m_pressed = false;
     bool m_visualFocus = false;
 };
