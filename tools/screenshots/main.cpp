@@ -328,7 +328,6 @@ int main(int argc, char **argv)
                 then(window);
         };
     };
-    // The unbind question and the approval dialog, opened as the devices section opens them.
     // A dialog layer of the shell, built as its first request builds it.
     auto dialogOf = [](QQuickWindow &window, const QString &layer) -> QObject * {
         QQuickItem *holder = findItem(window.contentItem(), layer);
@@ -337,6 +336,7 @@ int main(int argc, char **argv)
         holder->setProperty("active", true);
         return holder->property("dialog").value<QObject *>();
     };
+    // The unbind question and the approval dialog, opened as the devices section opens them.
     auto askUnbind = [=](QQuickWindow &window) {
         QMetaObject::invokeMethod(dialogOf(window, QStringLiteral("question")), "ask",
                                   Q_ARG(QVariant, QStringLiteral("Отключить «Samsung TV»?")),

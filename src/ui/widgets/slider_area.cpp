@@ -7,23 +7,17 @@
 
 KlSliderArea::KlSliderArea(QQuickItem *parent) : KlControlItem(parent) {}
 
-void KlSliderArea::setFrom(qreal from)
-{
-    if (qFuzzyCompare(from, m_from))
-        return;
-    m_from = from;
-    emit rangeChanged();
-    setValue(m_value);
-    emit positionChanged();
-}
+void KlSliderArea::setFrom(qreal from) { setRangeEnd(m_from, from); }
 
-void KlSliderArea::setTo(qreal to)
+void KlSliderArea::setTo(qreal to) { setRangeEnd(m_to, to); }
+
+void KlSliderArea::setRangeEnd(qreal &end, qreal value)
 {
-    if (qFuzzyCompare(to, m_to))
+    if (qFuzzyCompare(value, end))
         return;
-    m_to = to;
+    end = value;
     emit rangeChanged();
-    setValue(m_value);
+    setValue(m_value); // back in range
     emit positionChanged();
 }
 

@@ -52,6 +52,7 @@ protected:
     void componentComplete() override;
 
 private:
+    void setRangeEnd(qreal &end, qreal value);
     // The value in range and on a step.
     qreal fitted(qreal value) const;
     qreal valueAt(qreal x) const;
