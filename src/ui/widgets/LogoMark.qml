@@ -32,19 +32,11 @@ Item {
             GradientStop { position: 0; color: "#0C1230" }
             GradientStop { position: 1; color: "#070A1C" }
         }
-        Image {
-            // Sized from `size`, not from the layout, so it is decoded once at its final size
-            // rather than again on every geometry change while the layout settles.
-            readonly property real side: root.size * 0.72
+        KlPicture {
             anchors.centerIn: parent
-            width: side
-            height: side
-            source: "qrc:/assets/logo-mark.png"
-            sourceSize.width: side * 2
-            sourceSize.height: side * 2
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            mipmap: true
+            width: root.size * 0.72
+            height: width
+            source: ":/assets/logo-mark.png"
         }
     }
 }

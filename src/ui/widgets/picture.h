@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QString>
+
+// A picture from the program's resources, fitted into the item with its aspect kept and
+// decoded at the size it is shown. Unlike Image it reads with the format its name gives, so
+// Qt never loads every image-format plug-in to ask which of them can read it (about 10 ms
+// before the first frame).
+class KlPicture : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // A resource path, such as ":/assets/logo-mark.png".
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
+
+public:
+    explicit KlPicture(QQuickItem *parent = nullptr);
+
+    QString source() const { return m_source; }
+    void setSource(const QString &source);
+    // The decoded picture, in device pixels; null until painted or when the source is unreadable.
+    QImage decoded() const { return m_decoded; }
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void sourceChanged();
+
+private:
+    QString m_source;
+    QImage m_decoded;
+};
