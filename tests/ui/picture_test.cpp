@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtMath>
 #include <gtest/gtest.h>
 
@@ -62,4 +63,22 @@ TEST(KlPicture, UnreadableSourcePaintsNothing)
         EXPECT_EQ(image, [] { QImage blank(40, 40, QImage::Format_ARGB32_Premultiplied); blank.fill(Qt::transparent); return blank; }())
             << qPrintable(source);
     }
+}
+
+TEST(KlPicture, RadiusRoundsTheCorners)
+{
+    QTemporaryDir dir;
+    const QString square = dir.filePath(QStringLiteral("square.png"));
+    QImage opaque(64, 64, QImage::Format_ARGB32_Premultiplied);
+    opaque.fill(Qt::red);
+    ASSERT_TRUE(opaque.save(square));
+    KlPicture picture;
+    picture.setSource(square);
+    picture.setSize(QSizeF(40, 40));
+    EXPECT_EQ(qAlpha(painted(picture, 1).pixel(0, 0)), 255);
+    picture.setRadius(10);
+    const QImage rounded = painted(picture, 1);
+    EXPECT_EQ(qAlpha(rounded.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(rounded.pixel(20, 0)), 255);
+    EXPECT_EQ(rounded.pixel(20, 20), qRgb(255, 0, 0));
 }

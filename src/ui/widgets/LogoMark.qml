@@ -36,6 +36,7 @@ Item {
             anchors.centerIn: parent
             width: root.size * 0.72
             height: width
+            radius: root.size * 0.16
             source: ":/assets/logo-mark.png"
         }
     }

@@ -20,6 +20,15 @@ void KlPicture::setSource(const QString &source)
     update();
 }
 
+void KlPicture::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
 void KlPicture::paint(QPainter *painter)
 {
     if (m_source.isEmpty())
@@ -40,6 +49,16 @@ void KlPicture::paint(QPainter *painter)
         reader.setScaledSize(pixels);
         m_decoded = reader.read();
     }
+    if (m_decoded.isNull()) {
+        qWarning() << "KlPicture: cannot decode" << m_source << reader.errorString();
+        return;
+    }
+    // Filled as a textured rounded rectangle: its corners are antialiased, a clip's would not be.
+    QBrush picture(m_decoded);
+    picture.setTransform(QTransform::fromTranslate(box.x(), box.y())
+                             .scale(box.width() / pixels.width(), box.height() / pixels.height()));
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(box, m_decoded);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(picture);
+    painter->drawRoundedRect(box, m_radius, m_radius);
 }
