@@ -56,12 +56,12 @@ TEST(KlPicture, UnreadableSourcePaintsNothing)
 {
     KlPicture picture;
     picture.setSize(QSizeF(40, 40));
+    QImage blank(40, 40, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
     for (const QString &source : {QStringLiteral(":/assets/none.png"), QStringLiteral(":/assets/emoji/bolt.tgs")}) {
         picture.setSource(source);
-        const QImage image = painted(picture, 1);
+        EXPECT_EQ(painted(picture, 1), blank) << qPrintable(source);
         EXPECT_TRUE(picture.decoded().isNull()) << qPrintable(source);
-        EXPECT_EQ(image, [] { QImage blank(40, 40, QImage::Format_ARGB32_Premultiplied); blank.fill(Qt::transparent); return blank; }())
-            << qPrintable(source);
     }
 }
 

@@ -4,10 +4,10 @@
 #include <QQuickPaintedItem>
 #include <QString>
 
-// A picture from the program's resources, fitted into the item with its aspect kept, its
-// corners rounded to `radius`, and decoded at the size it is shown. Unlike Image it reads with the format its name gives, so
-// Qt never loads every image-format plug-in to ask which of them can read it (about 10 ms
-// before the first frame).
+// A picture file fitted into the item with its aspect kept, its corners rounded to `radius`,
+// and decoded at the size it is shown. Unlike Image it reads with the format its name gives,
+// so Qt never loads every image-format plug-in to ask which of them can read it (about 5 ms
+// of CPU before the first frame).
 class KlPicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
