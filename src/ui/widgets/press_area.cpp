@@ -82,7 +82,6 @@ void KlPressArea::itemChange(ItemChange change, const ItemChangeData &data)
     }
 }
 
-
 void KlPressArea::release(bool click)
 {
     const bool wasPressed = isPressed();

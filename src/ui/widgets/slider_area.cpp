@@ -33,7 +33,7 @@ void KlSliderArea::setValue(qreal value)
 {
     // The range may still be arriving while the item is built: kept as given until then.
     if (isComponentComplete())
-        value = std::clamp(value, std::min(m_from, m_to), std::max(m_from, m_to));
+        value = inRange(value);
     if (qFuzzyCompare(value, m_value))
         return;
     m_value = value;
@@ -103,6 +103,11 @@ qreal KlSliderArea::fitted(qreal value) const
 {
     if (m_stepSize > 0)
         value = m_from + std::round((value - m_from) / m_stepSize) * m_stepSize;
+    return inRange(value);
+}
+
+qreal KlSliderArea::inRange(qreal value) const
+{
     return std::clamp(value, std::min(m_from, m_to), std::max(m_from, m_to));
 }
 

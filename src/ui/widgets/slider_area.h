@@ -55,6 +55,7 @@ private:
     void setRangeEnd(qreal &end, qreal value);
     // The value in range and on a step.
     qreal fitted(qreal value) const;
+    qreal inRange(qreal value) const;
     qreal valueAt(qreal x) const;
     // Sets the value as the user asked and tells it when it changed.
     void move(qreal value);
