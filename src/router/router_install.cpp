@@ -93,7 +93,7 @@ QByteArray routerScript()
 }
 
 QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::function<void(QString)> progress, QByteArray script,
-                              QString url)
+                              QString url, QStringList checkAddresses)
 {
     progress(QStringLiteral("Проверяем роутер"));
     co_await session.write(scriptPath, script, QStringLiteral("755"));
@@ -112,6 +112,7 @@ QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::functio
     // The address and the id travel as files, never as shell text.
     co_await session.write(QStringLiteral("/etc/korvalink/url"), url.toUtf8());
     co_await session.write(QStringLiteral("/etc/korvalink/hwid"), hwid.toUtf8());
+    co_await session.write(QStringLiteral("/etc/korvalink/check"), checkAddresses.join(QLatin1Char('\n')).toUtf8());
     const auto refresh = co_await korvalink(session, "refresh", 180s);
     if (refresh.first != 0) {
         co_await korvalink(session, "remove");
@@ -121,8 +122,12 @@ QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::functio
     co_await korvalink(session, "trial");
 }
 
-QCoro::Task<> removeFromRouter(RouterSession &session)
+QCoro::Task<> removeFromRouter(RouterSession &session, QByteArray script)
 {
+    // This version's removal also takes what older versions and interrupted attempts left.
+    const auto leftover = co_await session.run(QStringLiteral("[ -e /etc/korvalink ] || [ -e ") + scriptPath + QStringLiteral(" ]"));
+    if (leftover.first == 0)
+        co_await session.write(scriptPath, script, QStringLiteral("755"));
     const auto [status, output] = co_await session.run(
         QStringLiteral("[ -x /etc/init.d/korvalink ] && /etc/init.d/korvalink remove; [ ! -e /etc/korvalink ]"));
     if (status != 0)

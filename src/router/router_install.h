@@ -32,10 +32,13 @@ QString _tail(const QString &text);
 QByteArray routerScript();
 
 // Installs, checks, sets up and configures the VPN, then starts its self-undoing trial.
-// `progress` hears each stage. Fails with RouterError, or with the session's own failures.
+// `progress` hears each stage; `checkAddresses` are what the router asks through its tunnel
+// to know it still carries traffic. Fails with RouterError, or with the session's own failures.
 QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::function<void(QString)> progress, QByteArray script,
-                              QString url);
-QCoro::Task<> removeFromRouter(RouterSession &session);
+                              QString url, QStringList checkAddresses);
+// Takes the VPN off whatever step an earlier attempt stopped at: where anything of it is left,
+// `script` goes up first and does the removal.
+QCoro::Task<> removeFromRouter(RouterSession &session, QByteArray script);
 // Whether the trial's traffic rules came up within the limit.
 QCoro::Task<bool> waitRouterUp(RouterSession &session, RouterInstallSettings settings = {});
 QCoro::Task<RouterPairs> routerState(RouterSession &session);

@@ -183,9 +183,19 @@ QCoro::Task<std::optional<std::pair<std::optional<QString>, QString>>> _get(QUrl
 {
     DeleteLater<QNetworkAccessManager> client(new QNetworkAccessManager);
     QNetworkRequest request(uri);
-    request.setTransferTimeout(int(wait.count())); // connecting, the headers, and each chunk
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     DeleteLater<QNetworkReply> reply(client->get(request));
+    // One limit for the whole exchange: connecting, the headers, every redirect and the body.
+    const Deadline deadline(*reply, wait, [r = reply.get()] { r->abort(); });
+    // A router may move its page to another scheme or path of its own host, never elsewhere
+    // (nor from https to http). The refusal is queued: an abort finishes the reply at once.
+    QObject::connect(reply.get(), &QNetworkReply::redirected, reply.get(), [r = reply.get(), uri](const QUrl &target) {
+        const QUrl to = r->url().resolved(target);
+        if (to.host() == uri.host() && !(uri.scheme() == QStringLiteral("https") && to.scheme() != QStringLiteral("https")))
+            emit r->redirectAllowed();
+        else
+            QTimer::singleShot(0, r, &QNetworkReply::abort);
+    });
     // Routers serve self-signed certificates: accepted for the host asked, never for another.
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(), [r = reply.get(), host = uri.host()] {
         if (r->url().host() == host)

@@ -95,7 +95,8 @@ struct Opened {
     QString hostKey;
 };
 
-Outcome<Opened> openClient(QString host, QString password, std::optional<QString> pinnedKey, RouterSession::Limits limits)
+// `secret` is the caller's one copy of the password, wiped by the caller once this returns.
+Outcome<Opened> openClient(QString host, const QByteArray *secret, std::optional<QString> pinnedKey, RouterSession::Limits limits)
 {
     using Failure = Outcome<Opened>::Failure;
     const int fd = connectTcp(host, limits.port, limits.connect);
@@ -125,8 +126,7 @@ Outcome<Opened> openClient(QString host, QString password, std::optional<QString
     if (left().count() <= 0)
         return refuse(badPassword);
     setTimeout(client, left());
-    const QByteArray secret = password.toUtf8();
-    if (ssh_userauth_password(client, nullptr, secret.constData()) != SSH_AUTH_SUCCESS || left().count() <= 0)
+    if (ssh_userauth_password(client, nullptr, secret->constData()) != SSH_AUTH_SUCCESS || left().count() <= 0)
         return refuse(badPassword);
     return {Opened{client, hostKey}, Failure::none, {}};
 }
@@ -160,6 +160,8 @@ Outcome<RunResult> runCommand(ssh_session client, QByteArray command, std::optio
     QByteArray output;
     char buffer[16384];
     for (;;) {
+        if (output.size() > RouterSession::outputLimit)
+            return finish({std::nullopt, Failure::network, QStringLiteral("the router's answer is over the limit")});
         if (std::chrono::steady_clock::now() >= deadline)
             return finish({std::nullopt, Failure::timeout, {}});
         bool read = false;
@@ -213,8 +215,12 @@ QCoro::Task<std::unique_ptr<RouterSession>> RouterSession::connect(QString host,
                                                                    Limits limits)
 {
     auto worker = newWorker();
-    Outcome<Opened> outcome = co_await QtConcurrent::run(worker.get(), openClient, host, password, pinnedKey, limits);
-    password.fill(QLatin1Char('\0'));
+    // One buffer of the password, the program's own, wiped once the worker is done with it
+    // (the QString is the caller's, shared with the field it came from).
+    QByteArray secret = password.toUtf8();
+    password = QString();
+    Outcome<Opened> outcome = co_await QtConcurrent::run(worker.get(), openClient, host, &secret, pinnedKey, limits);
+    secret.fill('\0');
     Opened opened = outcome.take();
     co_return std::unique_ptr<RouterSession>(new RouterSession(std::move(worker), opened.client, opened.hostKey));
 }

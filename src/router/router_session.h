@@ -46,8 +46,12 @@ public:
     // "key type SHA256:fingerprint" as OpenSSH prints it; empty when the router showed none.
     QString hostKey() const { return m_hostKey; }
 
+    // The most of a command's output that is read; a longer answer is a NetworkError.
+    static constexpr qsizetype outputLimit = 1 << 20;
+
     // (exit status or -1 without one, standard output and error in arrival order, trimmed).
-    // TimeoutError past `timeout`; NetworkError when the connection drops.
+    // TimeoutError past `timeout`; NetworkError when the connection drops or the output passes
+    // outputLimit.
     QCoro::Task<std::pair<int, QString>> run(QString command, std::optional<QByteArray> input = std::nullopt,
                                              std::chrono::milliseconds timeout = std::chrono::seconds(300));
     // Replaces the file at `path` atomically with `bytes` and the given octal mode.

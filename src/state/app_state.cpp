@@ -259,8 +259,15 @@ void AppState::openTab(Tab tab) { emit tabRequested(tab); }
 void AppState::openSupport(const QString &text)
 {
     m_supportDraft = text;
+    m_supportDraftSends = true;
     emit supportDraftChanged();
     openTab(Tab::Support);
+}
+
+void AppState::offerSupport(const QString &text)
+{
+    openSupport(text);
+    m_supportDraftSends = false;
 }
 
 void AppState::_markHintSeen()

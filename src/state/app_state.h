@@ -84,6 +84,8 @@ public:
     // Asks the tab shell to show a tab (tabRequested).
     Q_INVOKABLE void openTab(AppState::Tab tab);
     Q_INVOKABLE void openSupport(const QString &text);
+    // Opens the support tab with `text` in its input, for the user to read and send.
+    void offerSupport(const QString &text);
     // The pending support message, handed over once (empty when there is none).
     Q_INVOKABLE QString takeSupportDraft();
 
@@ -120,6 +122,8 @@ public:
     int syncTicks() const { return m_syncTicks; }
     const std::optional<QString> &supportDraft() const { return m_supportDraft; }
     bool hasSupportDraft() const { return m_supportDraft.has_value(); }
+    // Whether the pending message is sent as it arrives, or only offered in the input.
+    bool supportDraftSends() const { return m_supportDraftSends; }
     int silentTicks() const { return m_silentTicks; }
     bool autoReconnected() const { return m_autoReconnected; }
     bool reapplyPending() const { return m_reapplyPending; }
@@ -186,6 +190,7 @@ private:
     bool m_syncing = false;
     int m_syncTicks = 0;
     std::optional<QString> m_supportDraft;
+    bool m_supportDraftSends = true;
     QMetaObject::Connection m_statsSubscription;
     bool m_reapplyPending = false;
     int m_silentTicks = 0;

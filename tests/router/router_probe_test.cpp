@@ -2,6 +2,7 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <thread>
@@ -253,6 +255,39 @@ TEST(RouterSearch, PagesAreCutReadLenientlyAndSelfSignedOnlyForTheirHost)
         response.set_content("late", "text/plain");
     });
     EXPECT_EQ(runTask(_get(local(silent.port()), 300ms)), std::nullopt);
+    // One limit for the whole page, however slowly it trickles in.
+    Web<httplib::Server> trickle("127.0.0.1", [](const httplib::Request &, httplib::Response &response) {
+        response.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink &sink) {
+            std::this_thread::sleep_for(100ms);
+            return sink.write("<!-- -->", 8);
+        });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runTask(_get(local(trickle.port()), 500ms)), std::nullopt);
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    // Redirects stay on the router's own host.
+    std::atomic<int> elsewhereAsked = 0;
+    Web<httplib::Server> elsewhere("127.0.0.2", [&](const httplib::Request &, httplib::Response &response) {
+        ++elsewhereAsked;
+        response.set_content("<title>Elsewhere</title>", "text/html");
+    });
+    const std::string away = "http://127.0.0.2:" + std::to_string(elsewhere.port()) + "/";
+    Web<httplib::Server> moved("127.0.0.1", [&](const httplib::Request &request, httplib::Response &response) {
+        if (request.path == "/here")
+            response.set_content("<title>Here</title>", "text/html");
+        else
+            response.set_redirect(request.path == "/" ? "/here" : away);
+    });
+    const auto followed = runTask(_get(local(moved.port()), 3s));
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->second, QStringLiteral("<title>Here</title>"));
+    QUrl offHost = local(moved.port());
+    offHost.setPath(QStringLiteral("/away"));
+    EXPECT_EQ(runTask(_get(offHost, 3s)), std::nullopt);
+    EXPECT_EQ(elsewhereAsked, 0);
+
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
     const quint16 refused = closed.serverPort();

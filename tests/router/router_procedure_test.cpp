@@ -13,7 +13,7 @@ protected:
     QString installFailure(RouterSession &session, const QString &url)
     {
         try {
-            runTask(installOnRouter(session, routerHwid(session.hostKey()), [](QString) {}, routerScript(), url));
+            runTask(installOnRouter(session, routerHwid(session.hostKey()), [](QString) {}, routerScript(), url, settings.ipServices));
         } catch (const RouterError &e) {
             return e.message();
         }
@@ -28,10 +28,12 @@ TEST_F(RouterProcedure, InstalledCheckedConfirmedAndRemovedAgain)
     auto session = open();
     QStringList stages;
     const QString hwid = routerHwid(session->hostKey());
-    runTask(installOnRouter(*session, hwid, [&](QString stage) { stages.append(stage); }, routerScript(), routerUrl(s)));
+    runTask(installOnRouter(*session, hwid, [&](QString stage) { stages.append(stage); }, routerScript(), routerUrl(s),
+                           settings.ipServices));
     EXPECT_EQ(stages, (QStringList{"Проверяем роутер", "Ставим VPN на роутер (1-3 минуты)", "Настраиваем", "Включаем"}));
     EXPECT_EQ(read(QStringLiteral("/etc/korvalink/hwid")), hwid);
     EXPECT_EQ(read(QStringLiteral("/etc/korvalink/url")), routerUrl(s));
+    EXPECT_EQ(read(QStringLiteral("/etc/korvalink/check")), settings.ipServices.join(QLatin1Char('\n')));
     EXPECT_EQ(QFileInfo(root + QStringLiteral("/etc/korvalink/url")).permissions() & QFileDevice::ReadOther, 0);
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/etc/init.d/korvalink")).isExecutable());
     EXPECT_TRUE(read(QStringLiteral("/sim/log")).contains(QStringLiteral("X-Hwid: ") + hwid));
@@ -45,12 +47,12 @@ TEST_F(RouterProcedure, InstalledCheckedConfirmedAndRemovedAgain)
     waitUntil([] { return false; }, 5000); // past the trial's undo
     EXPECT_EQ(runTask(routerState(*session)).value(QStringLiteral("rules")), QStringLiteral("1"));
 
-    runTask(removeFromRouter(*session));
+    runTask(removeFromRouter(*session, routerScript()));
     EXPECT_FALSE(exists(QStringLiteral("/etc/korvalink")));
     EXPECT_FALSE(exists(QStringLiteral("/sim/nft.korvalink")));
     EXPECT_FALSE(exists(QStringLiteral("/usr/bin/xray")));
     EXPECT_FALSE(exists(QStringLiteral("/etc/rc.d/S99korvalink")));
-    runTask(removeFromRouter(*session)); // nothing left to remove is no failure
+    runTask(removeFromRouter(*session, routerScript())); // nothing left to remove is no failure
     runTask(session->close());
 }
 
@@ -60,7 +62,8 @@ TEST_F(RouterProcedure, AClientThatVanishesAfterTheTrialLeavesTheRouterAsItWas)
     sim("trial_seconds", "2");
     {
         auto session = open();
-        runTask(installOnRouter(*session, routerHwid(session->hostKey()), [](QString) {}, routerScript(), routerUrl(s)));
+        runTask(installOnRouter(*session, routerHwid(session->hostKey()), [](QString) {}, routerScript(), routerUrl(s),
+                               settings.ipServices));
         EXPECT_TRUE(runTask(waitRouterUp(*session, settings)));
     } // gone without a word
     ASSERT_TRUE(waitUntil([&] { return !exists(QStringLiteral("/sim/nft.korvalink")); }, 8000));
@@ -68,6 +71,31 @@ TEST_F(RouterProcedure, AClientThatVanishesAfterTheTrialLeavesTheRouterAsItWas)
     auto again = open();
     EXPECT_EQ(runTask(routerState(*again)).value(QStringLiteral("rules")), QStringLiteral("0"));
     EXPECT_FALSE(exists(QStringLiteral("/etc/rc.d/S99korvalink")));
+
+    // The core we installed is ours, not another VPN: installing again goes through.
+    EXPECT_EQ(installFailure(*again, routerUrl(s)), QStringLiteral("installed"));
+}
+
+TEST_F(RouterProcedure, ARemovalTakesWhatAnyEarlierStepLeft)
+{
+    AppState &s = signedIn();
+    auto session = open();
+    // A setup that failed after the core went in: the client's own removal takes it again.
+    sim("opkg-fails", "");
+    EXPECT_TRUE(installFailure(*session, routerUrl(s)).startsWith(QStringLiteral("Не удалось поставить пакеты")));
+    EXPECT_FALSE(exists(QStringLiteral("/usr/bin/xray")));
+    EXPECT_FALSE(exists(QStringLiteral("/etc/rc.d/S99xray")));
+    QFile::remove(root + QStringLiteral("/sim/opkg-fails"));
+
+    // An attempt that broke off after setup, its script since deleted.
+    runTask(session->write(QStringLiteral("/etc/init.d/korvalink"), routerScript(), QStringLiteral("755")));
+    runTask(session->run(QStringLiteral("/etc/init.d/korvalink setup; rm /etc/init.d/korvalink")));
+    ASSERT_TRUE(exists(QStringLiteral("/usr/bin/xray")));
+    runTask(removeFromRouter(*session, routerScript()));
+    EXPECT_FALSE(exists(QStringLiteral("/etc/korvalink")));
+    EXPECT_FALSE(exists(QStringLiteral("/usr/bin/xray")));
+    EXPECT_FALSE(exists(QStringLiteral("/etc/init.d/korvalink")));
+    runTask(session->close());
 }
 
 TEST_F(RouterProcedure, BlockersAndFailuresLeaveTheRouterAsItWas)

@@ -62,6 +62,9 @@ TEST_P(RouterSessionTest, CommandsGiveTheirStatusAndTrimmedOutput)
     EXPECT_EQ(runTask(session->run(QStringLiteral("cat; echo ended"))), std::pair(0, QStringLiteral("ended"))); // stdin closed
     EXPECT_EQ(runTask(session->run(QStringLiteral("kill -9 $$"))).first, -1); // no exit status
     EXPECT_THROW(runTask(session->run(QStringLiteral("sleep 5"), std::nullopt, 300ms)), TimeoutError);
+    // An endless answer ends the command instead of filling memory until the time limit.
+    EXPECT_THROW(runTask(session->run(QStringLiteral("yes"), std::nullopt, 60s)), NetworkError);
+    EXPECT_EQ(runTask(session->run(QStringLiteral("echo still here"))), std::pair(0, QStringLiteral("still here")));
     runTask(session->close());
 }
 

@@ -162,6 +162,7 @@ TEST_F(AccountScreens, SupportSendsTheReportOnceAndOpensOnlyWebAddresses)
     support.setState(&s);
     ASSERT_TRUE(waitUntil([&] { return drafts.count() == 1; }));
     EXPECT_EQ(drafts.first().first().toString(), QStringLiteral("Не подключается"));
+    EXPECT_TRUE(drafts.first().at(1).toBool());
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(drafts.count(), 1);
 

@@ -92,6 +92,7 @@ TEST_F(RouterScreen, AChangedKeyAWrongPasswordAndNoSubscriptionAreWorded)
     router->askSupport();
     EXPECT_EQ(closes.count(), 1);
     EXPECT_TRUE(s.supportDraft().value_or(QString()).startsWith(QStringLiteral("Ключ роутера не совпадает с прошлым разом")));
+    EXPECT_FALSE(s.supportDraftSends()); // the router's name is the network's: the user sends it
     prefs.store.remove(pinKey);
 
     router->remove(QStringLiteral("wrong"));

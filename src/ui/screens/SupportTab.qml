@@ -12,7 +12,11 @@ FocusScope {
     SupportController {
         id: support
         state: root.appState
-        onDraftArrived: text => { input.text = text; root.send() }
+        onDraftArrived: (text, send) => {
+            input.text = text
+            if (send)
+                root.send()
+        }
     }
 
     function send() {

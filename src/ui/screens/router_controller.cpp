@@ -216,7 +216,7 @@ QCoro::Task<> RouterController::_install(QString password)
         if (!state)
             throw RouterError(installBroken);
         const QString url = co_await state->routerUrl();
-        co_await installOnRouter(*session, routerHwid(session->hostKey()), report, script, url);
+        co_await installOnRouter(*session, routerHwid(session->hostKey()), report, script, url, environment.install.ipServices);
         report(QStringLiteral("Проверяем, что интернет дома идёт через VPN"));
         if (!co_await waitRouterUp(*session, environment.install))
             throw RouterError(rulesDown);
@@ -261,7 +261,7 @@ QCoro::Task<> RouterController::_remove(QString password)
     std::exception_ptr failure;
     try {
         session = co_await _connect(preferences, ip, password, limits);
-        co_await removeFromRouter(*session);
+        co_await removeFromRouter(*session, routerScript());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -316,7 +316,8 @@ bool RouterController::keyChanged() const { return m_error == routerKeyMismatch;
 void RouterController::askSupport()
 {
     if (m_state)
-        m_state->openSupport(routerKeyMismatch + QStringLiteral(". Роутер: ") + routerName());
+        // The router's name came from the network: the user sees it before anything is sent.
+        m_state->offerSupport(routerKeyMismatch + QStringLiteral(". Роутер: ") + routerName());
     emit closeRequested();
 }
 

@@ -43,9 +43,10 @@ void SupportController::takeDraft()
 {
     if (!m_state || !m_state->hasSupportDraft())
         return;
+    const bool send = m_state->supportDraftSends();
     const QString draft = m_state->takeSupportDraft();
     if (!draft.trimmed().isEmpty())
-        emit draftArrived(draft);
+        emit draftArrived(draft, send);
 }
 
 bool SupportController::send(const QString &text)

@@ -36,8 +36,9 @@ public:
 signals:
     void stateChanged();
     void reportChanged();
-    // A message another screen prepared is ready in the input: the view shows and sends it.
-    void draftArrived(const QString &text);
+    // A message another screen prepared is ready for the input: the view shows it, and sends
+    // it when `send` says so.
+    void draftArrived(const QString &text, bool send);
 
 private:
     void takeDraft();
