@@ -2,8 +2,8 @@
 
 #include <QHostAddress>
 
-#ifndef KORVALINK_SERVICE_HOST
-#error "KORVALINK_SERVICE_HOST must be defined by the build"
+#if !defined(KORVALINK_SERVICE_HOST) || !defined(KORVALINK_SERVICE_URL_OVERRIDE)
+#error "KORVALINK_SERVICE_HOST and KORVALINK_SERVICE_URL_OVERRIDE must be defined by the build"
 #endif
 
 bool isLoopbackHost(const QString &host)
@@ -14,11 +14,15 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-QUrl originFromOverride(const QString &override, const QString &builtInHost)
+QUrl originFromOverride(const QString &override, const QString &builtInHost, bool developmentBuild)
 {
     const QUrl builtIn(QStringLiteral("https://") + builtInHost);
     if (override.isEmpty())
         return builtIn;
+    if (!developmentBuild) {
+        qWarning("KORVALINK_SERVICE_URL ignored: only development builds honour it");
+        return builtIn;
+    }
     QUrl url(override, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return builtIn;
@@ -37,8 +41,8 @@ QUrl originFromOverride(const QString &override, const QString &builtInHost)
 
 QUrl serviceOrigin()
 {
-    return originFromOverride(qEnvironmentVariable("KORVALINK_SERVICE_URL"),
-                              QStringLiteral(KORVALINK_SERVICE_HOST));
+    return originFromOverride(qEnvironmentVariable("KORVALINK_SERVICE_URL"), QStringLiteral(KORVALINK_SERVICE_HOST),
+                              KORVALINK_SERVICE_URL_OVERRIDE);
 }
 
 QUrl apiBaseUrl()

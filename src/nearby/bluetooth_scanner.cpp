@@ -14,6 +14,8 @@ NearbySighting sightingOf(const QBluetoothDeviceInfo &device)
     for (const QBluetoothUuid &uuid : device.serviceUuids())
         sighting.serviceUuids.append(uuid.toString(QUuid::WithoutBraces).toLower());
     sighting.localName = device.name();
+    if (device.rssi() != 0) // 0: not measured
+        sighting.rssi = device.rssi();
     return sighting;
 }
 

@@ -11,6 +11,7 @@ struct NearbySighting {
     QHash<quint16, QByteArray> manufacturerData; // by company identifier
     QStringList serviceUuids;                    // lower-case, without braces
     QString localName;
+    int rssi = -1000; // signal strength in dBm; the nearer, the higher
 };
 
 // Listens for Bluetooth LE advertisements nearby while started. Without a usable adapter

@@ -238,8 +238,13 @@ QCoro::Task<> AppState::_signedOut()
     m_session.setSignedOutNotice(vpnWasOn ? StateText::signedOutElsewhereVpnOff : StateText::signedOutElsewhere);
 }
 
+// Every way a session ends comes here: nothing the session held outlives it.
 QCoro::Task<> AppState::_dropToken()
 {
+    stopPaymentWatch();
+    m_support.reset();
+    if (std::exchange(m_supportDraft, std::nullopt))
+        emit supportDraftChanged();
     setToken(std::nullopt);
     m_session.setProfile(std::nullopt);
     co_await m_tokens.remove();

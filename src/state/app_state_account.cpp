@@ -82,8 +82,6 @@ QCoro::Task<> AppState::pollPayment(std::shared_ptr<PaymentWatch> watch)
 
 QCoro::Task<> AppState::logout()
 {
-    stopPaymentWatch();
-    m_support.reset();
     if (m_connection.status() != VpnStatus::Off)
         co_await disconnectVpn();
     if (m_api) {
@@ -104,6 +102,7 @@ QCoro::Task<> AppState::sendSupport(QString text)
         co_return;
     m_support.append({text, true, {}});
     m_support.setBusy(true);
+    const quint64 conversation = m_support.conversation();
     ChatMessage reply;
     try {
         Json body = Json::object();
@@ -118,6 +117,8 @@ QCoro::Task<> AppState::sendSupport(QString text)
     } catch (...) {
         reply = {messageOf(std::current_exception(), StateText::supportNoConnection), false, {}};
     }
+    if (m_support.conversation() != conversation)
+        co_return; // the session ended meanwhile: not an answer to the conversation shown now
     m_support.append(std::move(reply));
     m_support.setBusy(false);
 }

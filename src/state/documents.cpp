@@ -1,5 +1,7 @@
 #include "state/documents.h"
 
+#include "api/service_url.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -62,6 +64,9 @@ Profile Profile::from(Json document)
         profile.personalLink = text(member(*sub, "personal_link"));
         if (!profile.personalLink)
             profile.personalLink = text(member(*sub, "link"));
+        // The link carries its own credential: never fetched in clear text outside loopback.
+        if (profile.personalLink && !openableWebUrl(*profile.personalLink))
+            profile.personalLink.reset();
         profile.devices = boundDevices(member(*sub, "connected_devices"));
         if (const Json *allowed = member(*sub, "devices"))
             profile.devicesAllowed = jsonText(*allowed);

@@ -27,8 +27,10 @@ void SupportChat::reset()
     beginResetModel();
     m_messages = {{greeting, false, {}}};
     endResetModel();
+    ++m_conversation;
     emit countChanged();
     setBusy(false);
+    emit conversationReset();
 }
 
 int SupportChat::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_messages.size()); }

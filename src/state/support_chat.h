@@ -33,8 +33,10 @@ public:
 
     void append(ChatMessage message);
     void setBusy(bool busy);
-    // Back to the greeting alone, not busy.
+    // Back to the greeting alone, not busy: a new conversation.
     void reset();
+    // Changes with every reset: an answer to an earlier conversation is dropped.
+    quint64 conversation() const { return m_conversation; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -43,8 +45,11 @@ public:
 signals:
     void busyChanged();
     void countChanged();
+    // The conversation started again (a sign-out): the view drops what the user was typing.
+    void conversationReset();
 
 private:
+    quint64 m_conversation = 0;
     QList<ChatMessage> m_messages;
     bool m_busy = false;
 };

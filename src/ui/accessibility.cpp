@@ -33,6 +33,10 @@ public:
         if (!state().focusable)
             names.removeAll(QAccessibleActionInterface::setFocusAction());
         names.removeDuplicates();
+        // A screen reader's default is the first action: on anything pressable that is Press
+        // (Qt lists a tab's SetFocus first).
+        if (const qsizetype press = names.indexOf(QAccessibleActionInterface::pressAction()); press > 0)
+            names.move(press, 0);
         return names;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <chrono>
 
 // The SHA-256 of the core build the bundle ships for that processor, as set by the build.
@@ -26,6 +27,14 @@ struct MacSystem {
     // A helper call ends within about 15 s; the password dialog waits for a person.
     std::chrono::milliseconds helperTimeLimit{30'000};
     std::chrono::milliseconds dialogTimeLimit{300'000};
+
+    // Whether this system can carry the tunnel at all: a Mac can; elsewhere the program runs
+    // without a core, and a missing core is no damaged installation.
+#ifdef Q_OS_MACOS
+    bool carriesTunnel = true;
+#else
+    bool carriesTunnel = false;
+#endif
 
     QString helperPath() const { return helperDir + QStringLiteral("/korvalink-vpn"); }
     QString installedCorePath() const { return helperDir + QStringLiteral("/korvalink-xray"); }

@@ -75,7 +75,7 @@ QCoro::Task<> MacVpnEngine::start(QString config)
     if (m_paths.executablePath().contains(QLatin1String("AppTranslocation")))
         throw VpnStartError(VpnText::moveToApplications);
     if (!QFileInfo::exists(_xray()))
-        throw VpnStartError(VpnText::missingFiles);
+        throw VpnStartError(m_system.carriesTunnel ? VpnText::missingFiles : VpnText::onlyOnMac);
     const QString supportDir = m_paths.applicationSupportDir();
     const Json parsed = parseJson(config.toStdString());
     if (!parsed.is_object())
@@ -119,7 +119,7 @@ QCoro::Task<> MacVpnEngine::stop()
         // other failure is judged by the checks below.
         ProcessResult killed;
         try {
-            killed = co_await _elevate(QStringLiteral("pkill -x korvalink-xray; pkill -f '/xray-[a-z0-9]* run -c '"));
+            killed = co_await _elevate(_stopRecordedCore());
         } catch (const ProcessError &) {
         }
         if (killed.exitCode != 0 && killed.err.contains(QLatin1String("-128")))
@@ -275,6 +275,16 @@ QString MacVpnEngine::installCommand(const QString &uid) const
         QStringLiteral("install -o root -g %1 -m 440 \"$W/sudoers\" %2").arg(group, _q(m_system.sudoersFile)),
     };
     return parts.join(QStringLiteral("; "));
+}
+
+QString MacVpnEngine::_stopRecordedCore() const
+{
+    // Only the core the helper recorded, and only while that number is still a core: any
+    // other process of that name or shape, whoever's it is, is left alone.
+    const QString isCore = QStringLiteral("[ \"$(ps -p \"$X\" -o comm= 2>/dev/null | sed 's#.*/##')\" = korvalink-xray ]");
+    return QStringLiteral("X=$(cat ") + _q(m_system.helperDir + QStringLiteral("/korvalink/xray.pid"))
+        + QStringLiteral(" 2>/dev/null); case \"$X\" in '' | *[!0-9]*) exit 0 ;; esac; ") + isCore
+        + QStringLiteral(" || exit 0; kill -TERM \"$X\"; sleep 2; ") + isCore + QStringLiteral(" && kill -KILL \"$X\"; exit 0");
 }
 
 QCoro::Task<ProcessResult> MacVpnEngine::_elevate(QString command)

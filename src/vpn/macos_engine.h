@@ -49,6 +49,8 @@ private:
     QString _xray() const;
     QCoro::Task<bool> _installed();
     QCoro::Task<> _install();
+    // The password dialog's stop when the helper cannot: signals the helper's recorded core only.
+    QString _stopRecordedCore() const;
     QCoro::Task<ProcessResult> _elevate(QString command);
     QCoro::Task<int> _helper(QStringList arguments, std::optional<QString> input = std::nullopt);
     struct WatchState {

@@ -8,6 +8,7 @@ inline const QString denied = QStringLiteral("macOS не разрешил вкл
 inline const QString startCancelled = QStringLiteral("Чтобы включить VPN, введите пароль от Mac в системном окне");
 inline const QString stopCancelled = QStringLiteral("Чтобы выключить VPN, введите пароль от Mac в системном окне");
 inline const QString missingFiles = QStringLiteral("Не хватает файлов программы. Переустановите Korvalink");
+inline const QString onlyOnMac = QStringLiteral("На этом компьютере VPN пока не включается — только на Mac");
 inline const QString passwordPrompt =
     QStringLiteral("Korvalink спрашивает пароль один раз, чтобы дальше включать VPN без него");
 inline const QString moveToApplications = QStringLiteral("Перенесите Korvalink в папку «Программы» и откройте оттуда");

@@ -154,13 +154,16 @@ std::string asciiFolded(std::string key)
     return key;
 }
 
-// The core matches keys without regard to ASCII case, so "LOG" would be read as the "log"
-// this configuration sets, and one of two keys equal but for case would win unseen. Refuse both.
-void refuseCaseVariantKeys(const Json &value)
+// What the root helper refuses, refused here first so the user hears why (the helper's
+// validator keeps the same rules). The core matches keys without regard to ASCII case, so
+// "LOG" would be read as the "log" this configuration sets, and one of two keys equal but for
+// case would win unseen. Root's core never listens on or connects to a local socket (a path,
+// or "@" for an abstract one), runs no API and serves no metrics.
+void refuseRootHazards(const Json &value, const std::string &parent)
 {
     if (value.is_array()) {
         for (const Json &element : value)
-            refuseCaseVariantKeys(element);
+            refuseRootHazards(element, parent);
         return;
     }
     if (!value.is_object())
@@ -168,9 +171,16 @@ void refuseCaseVariantKeys(const Json &value)
     std::set<std::string> seen;
     for (const auto &[key, member] : value.items()) {
         std::string folded = asciiFolded(key);
-        if ((folded == "log" && key != "log") || !seen.insert(std::move(folded)).second)
+        if ((folded == "log" && key != "log") || !seen.insert(folded).second)
             throw SubscriptionFormatError("в подписке ключ, отличающийся только регистром: " + key);
-        refuseCaseVariantKeys(member);
+        const std::string text = member.is_string() ? asciiFolded(member.get<std::string>()) : std::string();
+        const size_t first = text.find_first_not_of(" \t\r\n\v\f");
+        const std::string trimmed = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
+        const bool socketPath = !trimmed.empty() && (trimmed.front() == '/' || trimmed.front() == '@');
+        if (folded == "api" || ((folded == "listen" || folded == "dest") && socketPath) || (parent == "metrics" && folded == "listen")
+            || trimmed == "domainsocket" || trimmed == "unix" || trimmed == "ds")
+            throw SubscriptionFormatError("в подписке недопустимая настройка: " + key);
+        refuseRootHazards(member, folded);
     }
 }
 } // namespace
@@ -229,6 +239,6 @@ QString buildXrayConfig(const QString &subscription, const QString &geoFolder,
     Json env = copyOf(profile, "env", Json::value_t::object, Json::object());
     env["xray.location.asset"] = geoFolder.toStdString();
     config["env"] = env;
-    refuseCaseVariantKeys(config);
+    refuseRootHazards(config, {});
     return toQString(config.dump());
 }

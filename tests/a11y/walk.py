@@ -87,9 +87,10 @@ def press(app, role, name):
     node = find(app, role, name).node
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    if "Press" not in names:
-        raise WalkError(f"{describe(node)} has no Press action: {names}")
-    action.doAction(names.index("Press"))
+    # A screen reader runs the first action: pressing is that one.
+    if not names or names[0] != "Press":
+        raise WalkError(f"{describe(node)} does not offer Press first: {names}")
+    action.doAction(0)
 
 
 def key(name):

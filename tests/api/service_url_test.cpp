@@ -19,7 +19,12 @@ TEST(ServiceUrl, OverrideAcceptsHttpsAnywhereAndHttpOnlyOnLoopback)
         {"ftp://127.0.0.1", "https://service.example"},
         {"not a url", "https://service.example"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(originFromOverride(QString::fromUtf8(c.override), host).toString(), QString::fromUtf8(c.origin))
+    for (const Case &c : cases) {
+        EXPECT_EQ(originFromOverride(QString::fromUtf8(c.override), host, true).toString(), QString::fromUtf8(c.origin))
             << c.override;
+        // A build for users sends its token nowhere but the built-in host.
+        EXPECT_EQ(originFromOverride(QString::fromUtf8(c.override), host, false).toString(),
+                  QStringLiteral("https://service.example"))
+            << c.override;
+    }
 }

@@ -90,6 +90,28 @@ TEST_F(AccountTest, SignOutEndsEverythingTheSessionHeld)
     EXPECT_TRUE(logout->hasAuthorization);
 }
 
+TEST_F(AccountTest, ASessionEndedElsewhereTakesTheConversationAndItsLateAnswerWithIt)
+{
+    AppState &s = signedIn();
+    runTask(s.sendSupport(QStringLiteral("моя ссылка?")));
+    ASSERT_EQ(s.support().messages().size(), 3);
+    s.openSupport(QStringLiteral("черновик"));
+    service.addFault({"/api/app/v1/support/chat", 0, "", "application/json", 500, 1});
+    QCoro::Task<> late = s.sendSupport(QStringLiteral("ещё вопрос"));
+    service.addFault({"/api/app/v1/me", 401, R"({"ok":false,"error":"unauthorized"})", "application/json", 0, 1});
+    EXPECT_ANY_THROW(runTask(s.refreshMe())); // the session ended elsewhere
+    ASSERT_TRUE(waitUntil([&] { return !s.session().loggedIn(); }));
+    EXPECT_EQ(s.support().messages().size(), 1);
+    EXPECT_FALSE(s.hasSupportDraft());
+
+    runTask(s.saveToken(Json{{"token", service.newSession()}})); // signed in again
+    ASSERT_TRUE(s.session().loggedIn());
+    runTask(std::move(late)); // the answer to the old conversation arrives now
+    ASSERT_EQ(s.support().messages().size(), 1);
+    EXPECT_EQ(s.support().messages()[0].text, SupportChat::greeting);
+    EXPECT_FALSE(s.support().busy());
+}
+
 TEST_F(AccountTest, SignOutWithoutTheServiceStillSignsOut)
 {
     service.addFault({"/api/app/v1/auth/logout", 503, "<html>", "text/html", 0, -1});

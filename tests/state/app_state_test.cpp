@@ -227,6 +227,10 @@ TEST_F(AppStateTest, DerivedValuesFollowTheProfile)
         {R"({"subscription":{"active":true,"days_left":"5","personal_link":7,"link":"https://l/y"}})", 0, "https://l/y"},
         {R"({"subscription":{"active":true,"days_left":-3.7,"personal_link":"https://l/p","link":"https://l/y"}})", -3, "https://l/p"},
         {R"({"subscription":{"active":true,"days_left":1e300}})", 2147483647, nullptr},
+        // The link's credential never travels in clear text, except to this machine.
+        {R"({"subscription":{"active":true,"personal_link":"http://l/p"}})", 0, nullptr},
+        {R"({"subscription":{"active":true,"personal_link":"file:///etc/passwd"}})", 0, nullptr},
+        {R"({"subscription":{"active":true,"personal_link":"http://127.0.0.1:8765/s/p"}})", 0, "http://127.0.0.1:8765/s/p"},
     };
     for (const auto &c : cases) {
         answerMeWith(std::string(R"({"ok":true,)") + (c.profile + 1), 200, 1);

@@ -31,6 +31,7 @@ struct ShimRoot {
         system.helperDir = root.filePath(QStringLiteral("Library/PrivilegedHelperTools"));
         system.sudoersFile = root.filePath(QStringLiteral("etc/sudoers.d/korvalink"));
         system.adminGroup = QStringLiteral("root");
+        system.carriesTunnel = true; // the stand-ins play a Mac
         system.osascript = shims + QStringLiteral("/osascript");
         system.sudo = shims + QStringLiteral("/sudo");
         system.netstat = shims + QStringLiteral("/netstat");

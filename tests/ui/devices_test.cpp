@@ -142,31 +142,49 @@ TEST_F(Devices, ApprovalSendsOnlySixCharactersAndWordsEachAnswer)
     EXPECT_EQ(lastToast(toasts), QStringLiteral("Нет связи с сервером. Попробуйте ещё раз"));
 }
 
-TEST_F(Devices, TelevisionsNearbyAreOfferedOnlyWhileTheDialogIsOpen)
+TEST_F(Devices, OneTelevisionNearbyIsOfferedTheStrongestAndOnlyWhileTheDialogIsOpen)
 {
     AppState &s = signedIn();
     NearbyCodes nearby;
     nearby.setState(&s);
     EXPECT_FALSE(scanner.scanning);
 
-    NearbySighting manufacturer;
-    manufacturer.manufacturerData.insert(0xFFFF, nearbyPayload(QStringLiteral("123456")));
-    NearbySighting uuid;
-    uuid.serviceUuids = {nearbyUuid(QStringLiteral("654321")).toUpper()};
+    const auto sighting = [](const QString &code, int rssi, bool asUuid = false) {
+        NearbySighting seen;
+        if (asUuid)
+            seen.serviceUuids = {nearbyUuid(code).toUpper()};
+        else
+            seen.manufacturerData.insert(0xFFFF, nearbyPayload(code));
+        seen.rssi = rssi;
+        return seen;
+    };
     NearbySighting stranger;
     stranger.manufacturerData.insert(0x004C, QByteArray("KL777777"));
     stranger.localName = QStringLiteral("KL-777777");
-    scanner.show(manufacturer); // not listening yet
+    stranger.rssi = -10;
+    scanner.show(sighting(QStringLiteral("123456"), -70)); // not listening yet
     nearby.setActive(true);
     EXPECT_TRUE(scanner.scanning);
-    for (const NearbySighting &sighting : {manufacturer, stranger, uuid, manufacturer})
-        scanner.show(sighting);
-    EXPECT_EQ(nearby.codes(), (QStringList{"123456", "654321"}));
-    EXPECT_EQ(nearby.buttonLabel(QStringLiteral("123456")), QStringLiteral("Рядом · 123 456"));
+    // Advertisements prove nothing: a neighbour's television is heard too. One code is
+    // offered, the nearest one heard so far.
+    const struct {
+        NearbySighting seen;
+        const char *offered;
+    } steps[] = {
+        {sighting(QStringLiteral("123456"), -70), "123456"},
+        {stranger, "123456"},
+        {sighting(QStringLiteral("654321"), -80, true), "123456"},
+        {sighting(QStringLiteral("654321"), -50, true), "654321"},
+        {sighting(QStringLiteral("123456"), -60), "654321"},
+    };
+    for (const auto &step : steps) {
+        scanner.show(step.seen);
+        EXPECT_EQ(nearby.code(), QString::fromLatin1(step.offered));
+    }
 
     nearby.setActive(false);
     EXPECT_FALSE(scanner.scanning);
-    EXPECT_TRUE(nearby.codes().isEmpty());
-    scanner.show(uuid);
-    EXPECT_TRUE(nearby.codes().isEmpty());
+    EXPECT_TRUE(nearby.code().isEmpty());
+    scanner.show(sighting(QStringLiteral("654321"), -50));
+    EXPECT_TRUE(nearby.code().isEmpty());
 }

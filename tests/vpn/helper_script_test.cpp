@@ -86,6 +86,10 @@ TEST_F(HelperScriptTest, RefusedConfigurationsExitThreeDeleteTheFileAndLeaveTheR
         R"({"outbounds":[{"streamSettings":{"network":" UNIX "}}]})",
         R"({"transport":"domainsocket"})",
         R"({"a":["ds"]})",
+        R"({"inbounds":[{"settings":{"fallbacks":[{"dest":"/var/run/root-only.sock"}]}}]})",
+        R"({"inbounds":[{"settings":{"fallbacks":[{"DEST":" @abstract"}]}}]})",
+        R"({"metrics":{"tag":"m","listen":"127.0.0.1:11111"}})",
+        R"({"a":[{"metrics":{"Listen":"127.0.0.1:1"}}]})",
         "{\"ключ\":1}",
         "{\"a\\tb\":1}",
         R"({"LOG":{"access":"/etc/passwd"}})", // the core reads keys without regard to case

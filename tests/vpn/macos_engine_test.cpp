@@ -4,7 +4,9 @@
 #include "support/wait_until.h"
 #include "vpn/macos_engine.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // The engine's private steps, for these tests.
@@ -124,6 +126,12 @@ TEST_F(MacVpnEngineTest, StartFailuresGiveTheirMessages)
 
     paths.processor = QStringLiteral("arm64"); // this bundle only carries the x64 core
     EXPECT_EQ(startError(config()), QStringLiteral("Не хватает файлов программы. Переустановите Korvalink"));
+    // Where no core is shipped at all, reinstalling would not help: the user hears why.
+    MacSystem elsewhere = shim.system;
+    elsewhere.carriesTunnel = false;
+    engine = std::make_unique<MacVpnEngine>(paths, elsewhere, QCoreApplication::applicationPid(), visible);
+    EXPECT_EQ(startError(config()), QStringLiteral("На этом компьютере VPN пока не включается — только на Mac"));
+    engine = std::make_unique<MacVpnEngine>(paths, shim.system, QCoreApplication::applicationPid(), visible);
     paths.processor = QStringLiteral("x86_64");
 
     EXPECT_THROW(runTask(engine->start(QStringLiteral("[1]"))), std::exception);
@@ -209,9 +217,20 @@ TEST_F(MacVpnEngineTest, StopFallsBackToThePasswordDialogWhenTheHelperFails)
     }
     EXPECT_TRUE(shim.interfaceUp());
 
+    // Another process of the core's name, not the one the helper recorded, is left alone.
+    QTemporaryDir elsewhere;
+    const QString decoyPath = elsewhere.filePath(QStringLiteral("korvalink-xray"));
+    QFile::copy(QStringLiteral("/bin/sleep"), decoyPath);
+    QProcess decoy;
+    decoy.start(decoyPath, {QStringLiteral("60")});
+    ASSERT_TRUE(decoy.waitForStarted());
+
     QFile::remove(shim.statePath(QStringLiteral("cancel-dialog")));
-    runTask(engine->stop()); // the dialog's pkill ends the core
+    runTask(engine->stop()); // the dialog ends the recorded core
     EXPECT_FALSE(shim.interfaceUp());
+    EXPECT_EQ(decoy.state(), QProcess::Running);
+    decoy.kill();
+    decoy.waitForFinished();
 }
 
 TEST_F(MacVpnEngineTest, SamplesPublishDifferencesAndTheEndOfTheInterface)

@@ -141,9 +141,14 @@ TEST(XrayConfig, RefusesWhatTheCoreWouldReadOtherwise)
 {
     // The core folds key case: a second "log" or two keys equal but for case are refused anywhere.
     for (const char *variant : {R"({"LOG":{"access":"/etc/x"}})", R"({"outbounds":[{"tag":"a","TAG":"b"}]})",
-                                R"({"routing":{"rules":[{"Log":1}]}})", R"({"env":{"a":1,"A":2}})"}) {
+                                R"({"routing":{"rules":[{"Log":1}]}})", R"({"env":{"a":1,"A":2}})",
+                                // What the root helper refuses: local sockets, the API, metrics.
+                                R"({"outbounds":[{"settings":{"fallbacks":[{"dest":"/var/run/x.sock"}]}}]})",
+                                R"({"outbounds":[{"settings":{"fallbacks":[{"Dest":" @abstract"}]}}]})",
+                                R"({"metrics":{"listen":"127.0.0.1:9"}})", R"({"env":{"deep":{"metrics":{"LISTEN":"x"}}}})",
+                                R"({"outbounds":[{"streamSettings":{"network":"ds"}}]})", R"({"Api":{}})"}) {
         EXPECT_THROW(build(variant), SubscriptionFormatError) << variant;
     }
-    EXPECT_NO_THROW(build(R"({"log":{"access":"/etc/x"},"outbounds":[{"tag":"a","Tag2":"b"}]})"));
+    EXPECT_NO_THROW(build(R"({"log":{"access":"/etc/x"},"outbounds":[{"tag":"a","Tag2":"b","settings":{"fallbacks":[{"dest":80}]}}]})"));
     EXPECT_THROW(build(std::string(100'000, '[') + std::string(100'000, ']')), JsonTooDeep);
 }

@@ -40,6 +40,7 @@ Item {
             width: bubble.room - 28
             spacing: 10
             TextEdit {
+                textFormat: TextEdit.PlainText
                 width: Math.min(parent.width, implicitWidth)
                 text: root.text
                 readOnly: true
@@ -68,7 +69,7 @@ Item {
                         radius: 12
                         handler: () => root.copyRequested(attachment.modelData.link)
                         Accessible.name: "Скопировать ссылку " + (attachment.modelData.link || "")
-                        Text {
+                        KlText {
                             id: linkText
                             x: 12
                             anchors.verticalCenter: parent.verticalCenter

@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Korvalink
 
-// Approving another device: its six-digit code typed into the cells, or one press on a
-// television found nearby. Six digits answer at once; "Подключить" answers with what is there.
+// Approving another device: its six-digit code typed into the cells, or the code of a
+// television heard nearby put there for the user to check. Six typed digits answer at once;
+// "Подключить" answers with what is there.
 KlDialog {
     id: root
     property var answer: null
@@ -11,6 +12,7 @@ KlDialog {
     function ask(answer) {
         root.answer = answer
         cells.text = ""
+        offered = ""
         show(cells)
     }
     // `code` is the text entered, or null for no answer.
@@ -28,32 +30,25 @@ KlDialog {
     contentWidth: 320
     onDismissed: finish(null)
 
+    // The television heard nearby fills the cells, never answers: a neighbour's is heard as
+    // well, so the user compares the digits with the screen and presses "Подключить".
+    property string offered: ""
     NearbyCodes {
         id: nearby
         state: AppScope.state
         active: root.opened
-    }
-    Repeater {
-        id: found
-        model: nearby.codes
-        delegate: KlButton {
-            required property string modelData
-            required property int index
-            width: parent.width
-            kind: "primary"
-            icon: "bluetooth"
-            buttonHeight: 48
-            labelSize: 16
-            label: nearby.buttonLabel(modelData)
-            handler: () => root.finish(modelData)
-            tabNext: index + 1 < found.count ? found.itemAt(index + 1) : cells
-            tabPrevious: index > 0 ? found.itemAt(index - 1) : actions.confirmButton
+        onCodeChanged: {
+            if (code !== "" && (cells.text === "" || cells.text === root.offered)) {
+                cells.text = code
+                root.offered = code
+            }
         }
     }
-    Text {
+    KlText {
         width: parent.width
-        text: nearby.codes.length > 0 ? "Сверьте код с экраном — или введите его сами"
-                                      : "Введите код с экрана телевизора или компьютера"
+        text: root.offered !== "" && cells.text === root.offered
+              ? "Это код телевизора рядом. Сверьте его с экраном и нажмите «Подключить»"
+              : "Введите код с экрана телевизора или компьютера"
         color: Kl.dim
         font.family: Kl.bodyFont
         font.pixelSize: 13
@@ -66,7 +61,7 @@ KlDialog {
         width: parent.width
         autofocus: false
         accessibleName: "Код с экрана устройства"
-        previousItem: found.count > 0 ? found.itemAt(found.count - 1) : actions.confirmButton
+        previousItem: actions.confirmButton
         nextItem: actions.cancelButton
         onEdited: digits => cells.text = digits
         onCompleted: root.finish(cells.text)
@@ -77,7 +72,7 @@ KlDialog {
         width: parent.width
         action: "Подключить"
         previousItem: cells
-        nextItem: found.count > 0 ? found.itemAt(0) : cells
+        nextItem: cells
         onCancelled: root.finish(null)
         onConfirmed: root.finish(cells.text)
     }

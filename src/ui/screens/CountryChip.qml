@@ -28,7 +28,7 @@ Pressable {
             id: row
             anchors.centerIn: parent
             spacing: 0
-            Text {
+            KlText {
                 text: root.automatic ? "🌍" : root.parts.flag
                 font.family: Kl.emojiFont
                 font.pixelSize: root.large ? 26 : 22
@@ -36,7 +36,7 @@ Pressable {
                 Accessible.ignored: true
             }
             Item { width: 10; height: 1 }
-            Text {
+            KlText {
                 text: root.shownName
                 color: Kl.text
                 font.family: Kl.bodyFont
@@ -45,7 +45,7 @@ Pressable {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
-            Text {
+            KlText {
                 text: "  ·  "
                 color: Kl.dim
                 font.family: Kl.bodyFont
@@ -53,7 +53,7 @@ Pressable {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
-            Text {
+            KlText {
                 text: "сменить"
                 color: Kl.hintBlue
                 font.family: Kl.bodyFont

@@ -56,7 +56,7 @@ Item {
                 size: 24
                 color: Kl.hintBlue
             }
-            Text {
+            KlText {
                 anchors.left: kind.right
                 anchors.leftMargin: 14
                 anchors.right: unbind.left

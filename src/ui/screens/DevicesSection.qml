@@ -27,7 +27,7 @@ Column {
     Item {
         width: parent.width
         height: heading.height
-        Text {
+        KlText {
             id: heading
             text: "Устройства"
             color: Kl.text
@@ -37,7 +37,7 @@ Column {
             Accessible.role: Accessible.Heading
             Accessible.name: text + ", " + devices.countText
         }
-        Text {
+        KlText {
             anchors.right: parent.right
             anchors.verticalCenter: heading.verticalCenter
             text: devices.countText

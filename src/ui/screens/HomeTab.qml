@@ -161,7 +161,7 @@ FocusScope {
                         radius: 8
                         text: supportLink.text
                         handler: () => root.appState.openSupport("Не получается подключиться. " + root.appState.connection.connectError)
-                        Text {
+                        KlText {
                             id: supportLink
                             text: "Не получается? Написать в поддержку"
                             color: Kl.dim

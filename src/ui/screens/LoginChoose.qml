@@ -11,7 +11,7 @@ LoginPage {
     Gap { size: 8 }
     Reveal { delay: 140; width: parent.width; height: intro.implicitHeight
         LoginNote { id: intro; text: "Войдите, чтобы подключить VPN.\nПробные дни — бесплатно и без карты." } }
-    Text {
+    KlText {
         width: parent.width
         visible: text !== ""
         topPadding: 14
@@ -44,7 +44,7 @@ LoginPage {
             Row {
                 spacing: 6
                 padding: 6
-                Text { text: "Другой способ"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 15 }
+                KlText { text: "Другой способ"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 15 }
                 KlIcon { name: "chevron"; size: 18; color: Kl.dim; rotation: page.login.otherWaysOpen ? 180 : 0
                     anchors.verticalCenter: parent.verticalCenter
                     Behavior on rotation { NumberAnimation { duration: 250 } } }

@@ -2,7 +2,7 @@ import QtQuick
 import Korvalink
 
 // A sign-in page's explanation under its heading.
-Text {
+KlText {
     width: parent ? parent.width : 0
     color: Kl.dim
     font.family: Kl.bodyFont

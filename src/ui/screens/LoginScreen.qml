@@ -65,7 +65,7 @@ AuroraBackground {
                 height: login.errorMessage === "" ? 0 : errorText.implicitHeight + 14
                 clip: true
                 Behavior on height { NumberAnimation { duration: 250 } }
-                Text {
+                KlText {
                     id: errorText
                     y: 14
                     width: parent.width

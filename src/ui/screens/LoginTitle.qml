@@ -2,7 +2,7 @@ import QtQuick
 import Korvalink
 
 // A sign-in page's heading.
-Text {
+KlText {
     width: parent ? parent.width : 0
     color: Kl.text
     font.family: Kl.headFont

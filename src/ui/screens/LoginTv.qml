@@ -42,7 +42,7 @@ LoginPage {
         }
     }
     Gap { size: 20 }
-    Text {
+    KlText {
         width: parent.width
         visible: page.login.tvCode !== ""
         text: page.login.splitCode(page.login.tvCode)

@@ -38,7 +38,7 @@ Pressable {
                 anchors.horizontalCenter: parent.horizontalCenter
                 Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
             }
-            Text {
+            KlText {
                 text: root.label
                 color: root.selected ? Kl.text : "#737BA3"
                 font.family: Kl.bodyFont

@@ -28,7 +28,7 @@ Column {
     Accessible.focusable: false // read, never a stop for the keyboard
     Accessible.name: title + ". " + subtitle
 
-    Text {
+    KlText {
         id: titleText
         width: root.width
         text: root.title
@@ -44,7 +44,7 @@ Column {
     Item {
         width: root.width
         height: root.large ? 64 : 40
-        Text {
+        KlText {
             anchors.fill: parent
             text: root.subtitle
             color: Kl.dim

@@ -11,7 +11,7 @@ Row {
     spacing: 8
     Accessible.ignored: true // the chooser row says it
 
-    Text {
+    KlText {
         text: root.speed ? root.speed.label : ""
         color: Kl.dim
         font.family: Kl.bodyFont

@@ -32,7 +32,7 @@ Glass {
             width: line.width - 36 - trailingHolder.width - (root.hasHandler ? 34 : 0)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Text {
+            KlText {
                 width: parent.width
                 text: root.title
                 color: root.color
@@ -41,7 +41,7 @@ Glass {
                 font.pixelSize: 17 * Kl.textScale
                 wrapMode: Text.WordWrap
             }
-            Text {
+            KlText {
                 width: parent.width
                 visible: root.sub !== ""
                 text: root.sub

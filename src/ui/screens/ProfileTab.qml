@@ -38,7 +38,7 @@ FocusScope {
                         size: 88
                         anchors.horizontalCenter: parent.horizontalCenter
                     }
-                    Text {
+                    KlText {
                         width: parent.width
                         text: profile.displayName
                         color: Kl.text
@@ -50,7 +50,7 @@ FocusScope {
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
-                    Text {
+                    KlText {
                         width: parent.width
                         text: profile.signInLine
                         color: Kl.dim
@@ -64,7 +64,7 @@ FocusScope {
                 }
             }
             Gap { size: 6 }
-            Text {
+            KlText {
                 text: "Для опытных"
                 color: Kl.withAlpha(Kl.dim, 0.7)
                 font.family: Kl.bodyFont

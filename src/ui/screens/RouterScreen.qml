@@ -54,7 +54,7 @@ FocusScope {
                 KlIcon { anchors.centerIn: parent; name: "chevron"; size: 22; color: Kl.text; rotation: 90 }
             }
         }
-        Text {
+        KlText {
             anchors.centerIn: parent
             text: "VPN на роутер"
             color: Kl.text
@@ -178,7 +178,7 @@ FocusScope {
                     inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     onSubmitted: router.install(password.text)
                 }
-                Text {
+                KlText {
                     visible: result.form && router.error !== ""
                     width: parent.width
                     text: router.error
@@ -230,7 +230,7 @@ FocusScope {
                     width: parent.width
                     spacing: 12
                     Spinner { size: 18; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
+                    KlText {
                         width: parent.width - 30
                         text: router.progress
                         color: Kl.text

@@ -2,7 +2,7 @@ import QtQuick
 import Korvalink
 
 // A paragraph of the router screen: explanatory text in the secondary colour, or a title.
-Text {
+KlText {
     property bool title: false
     width: parent ? parent.width : 0
     color: title ? Kl.text : Kl.dim

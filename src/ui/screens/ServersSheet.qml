@@ -122,7 +122,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
         }
         Item { visible: !root.dialog; width: 1; height: 18 }
-        Text {
+        KlText {
             text: "Выберите страну"
             color: Kl.text
             font.family: Kl.headFont
@@ -195,7 +195,7 @@ FocusScope {
                                 spacing: 0
                                 // One column for every flag, the lightning of "Автовыбор" included, so
                                 // the names line up.
-                                Text {
+                                KlText {
                                     id: flag
                                     width: Math.ceil(32 * Kl.textScale)
                                     horizontalAlignment: Text.AlignHCenter
@@ -208,7 +208,7 @@ FocusScope {
                                 Column {
                                     width: line.width - flag.width - 14 - (bars.visible ? bars.width + 12 : 0) - 36
                                     anchors.verticalCenter: parent.verticalCenter
-                                    Text {
+                                    KlText {
                                         width: parent.width
                                         text: rowItem.name
                                         color: Kl.text
@@ -217,7 +217,7 @@ FocusScope {
                                         font.pixelSize: 17 * Kl.textScale
                                         elide: Text.ElideRight
                                     }
-                                    Text {
+                                    KlText {
                                         width: parent.width
                                         text: rowItem.subtitle
                                         color: Kl.dim

@@ -28,7 +28,7 @@ FocusScope {
             width: scroller.width - 40
             spacing: 12
 
-            Text {
+            KlText {
                 text: "Подписка"
                 color: Kl.text
                 font.family: Kl.headFont
@@ -51,7 +51,7 @@ FocusScope {
                         width: parent.width
                         height: pill.height
                         StatusPill { id: pill; text: plan.active ? "Активна" : "Не активна"; tone: plan.tone }
-                        Text {
+                        KlText {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             text: plan.tariffName
@@ -72,7 +72,7 @@ FocusScope {
                             Component.onCompleted: shown = Qt.binding(() => plan.daysLeft)
                             Behavior on shown { NumberAnimation { duration: Kl.calm ? 0 : 1100; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
                         }
-                        Text {
+                        KlText {
                             anchors.verticalCenter: days.verticalCenter
                             text: KlRules.dayWord(plan.daysLeft) + "\nосталось"
                             color: Kl.dim
@@ -116,8 +116,8 @@ FocusScope {
                         width: parent.width - 12 - badge.width
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
-                        Text { text: "Ваша личная ссылка"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 12 * Kl.textScale }
-                        Text {
+                        KlText { text: "Ваша личная ссылка"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 12 * Kl.textScale }
+                        KlText {
                             width: parent.width
                             text: plan.link.replace(/^https?:\/\//, "")
                             color: Kl.text
@@ -143,7 +143,7 @@ FocusScope {
                             border.color: "#29FFFFFF"
                             opacity: plan.copied ? 0 : 1
                             Behavior on opacity { NumberAnimation { duration: 250 } }
-                            Text { id: copyLabel; anchors.centerIn: parent; text: "Копировать"; color: Kl.text; font.family: Kl.bodyFont; font.pixelSize: 13 }
+                            KlText { id: copyLabel; anchors.centerIn: parent; text: "Копировать"; color: Kl.text; font.family: Kl.bodyFont; font.pixelSize: 13 }
                         }
                         StatusPill {
                             id: copiedPill
@@ -157,7 +157,7 @@ FocusScope {
                 }
             }
 
-            Text {
+            KlText {
                 text: "Продлить"
                 color: Kl.text
                 font.family: Kl.headFont
@@ -197,7 +197,7 @@ FocusScope {
                                 anchors.verticalCenter: parent.verticalCenter
                                 Behavior on border.width { NumberAnimation { duration: 200 } }
                             }
-                            Text {
+                            KlText {
                                 width: parent.width - 36 - prices.width - 14
                                 text: row.modelData.name
                                 color: Kl.text
@@ -210,7 +210,7 @@ FocusScope {
                             Column {
                                 id: prices
                                 anchors.verticalCenter: parent.verticalCenter
-                                Text {
+                                KlText {
                                     anchors.right: parent.right
                                     text: row.modelData.price
                                     color: Kl.text
@@ -218,7 +218,7 @@ FocusScope {
                                     font.bold: true
                                     font.pixelSize: 17 * Kl.textScale
                                 }
-                                Text {
+                                KlText {
                                     anchors.right: parent.right
                                     visible: row.modelData.perMonth !== ""
                                     text: row.modelData.perMonth
@@ -242,8 +242,8 @@ FocusScope {
                     Item {
                         width: parent.width
                         height: count.height
-                        Text { text: "Устройств"; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
+                        KlText { text: "Устройств"; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; anchors.verticalCenter: parent.verticalCenter }
+                        KlText {
                             id: count
                             anchors.right: parent.right
                             text: Math.round(plan.deviceCount)
@@ -252,7 +252,7 @@ FocusScope {
                             font.pixelSize: 20
                         }
                     }
-                    Text {
+                    KlText {
                         width: parent.width
                         text: plan.deviceHint
                         color: Kl.dim
@@ -285,10 +285,10 @@ FocusScope {
                     width: parent.width
                     spacing: 6
                     Accessible.ignored: true
-                    Text { text: "К оплате"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 13 * Kl.textScale; Accessible.ignored: true }
+                    KlText { text: "К оплате"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 13 * Kl.textScale; Accessible.ignored: true }
                     BrandText { text: plan.payPrice; font.family: Kl.headFont; font.bold: true; font.pixelSize: 40; Accessible.ignored: true }
-                    Text { text: plan.payDays; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; Accessible.ignored: true }
-                    Text {
+                    KlText { text: plan.payDays; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; Accessible.ignored: true }
+                    KlText {
                         width: parent.width
                         visible: plan.extraLine !== ""
                         text: plan.extraLine
@@ -301,7 +301,7 @@ FocusScope {
                     Row {
                         spacing: 6
                         KlIcon { name: "check"; size: 18; color: Kl.green }
-                        Text { text: "Без автосписаний"; color: Kl.green; font.family: Kl.bodyFont; font.weight: Font.DemiBold; font.pixelSize: 14 * Kl.textScale; Accessible.ignored: true }
+                        KlText { text: "Без автосписаний"; color: Kl.green; font.family: Kl.bodyFont; font.weight: Font.DemiBold; font.pixelSize: 14 * Kl.textScale; Accessible.ignored: true }
                     }
                 }
             }

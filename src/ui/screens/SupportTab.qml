@@ -23,6 +23,10 @@ FocusScope {
         if (support.send(input.text))
             input.text = ""
     }
+    Connections {
+        target: root.chat
+        function onConversationReset() { input.text = "" }
+    }
 
     Item {
         id: header
@@ -30,7 +34,7 @@ FocusScope {
         y: 16
         width: root.width - 40
         height: 40
-        Text {
+        KlText {
             anchors.left: parent.left
             text: "Поддержка"
             color: Kl.text
@@ -131,7 +135,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 KlIcon { anchors.centerIn: parent; visible: support.attach; name: "check"; size: 16; color: "white" }
             }
-            Text {
+            KlText {
                 width: attachRow.width - 30
                 text: "Приложить отчёт об ошибках (" + support.reportLines + ") — без ссылок и ключей"
                 color: Kl.dim
@@ -169,6 +173,8 @@ FocusScope {
                 boundsBehavior: Flickable.StopAtBounds
                 TextEdit {
                     id: input
+                    objectName: "supportInput"
+                    textFormat: TextEdit.PlainText
                     readonly property real lineHeightPx: Math.ceil(font.pixelSize * 1.3)
                     width: inputScroll.width
                     focus: true
@@ -180,6 +186,11 @@ FocusScope {
                     font.pixelSize: 16
                     Accessible.role: Accessible.EditableText
                     Accessible.name: "Сообщение в поддержку"
+                    // Tab and Shift+Tab leave the field, as from any other field; a message
+                    // never holds a tab character typed by accident.
+                    activeFocusOnTab: true
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     // Enter sends; Shift+Enter starts a new line.
                     Keys.onReturnPressed: event => {
                         if (event.modifiers & Qt.ShiftModifier)
@@ -193,7 +204,7 @@ FocusScope {
                         else if (cursorRectangle.y + cursorRectangle.height > inputScroll.contentY + inputScroll.height)
                             inputScroll.contentY = cursorRectangle.y + cursorRectangle.height - inputScroll.height
                     }
-                    Text {
+                    KlText {
                         visible: input.text === ""
                         text: "Напишите сообщение…"
                         color: "#737BA3"

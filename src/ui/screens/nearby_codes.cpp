@@ -51,22 +51,24 @@ void NearbyCodes::follow()
     }
     disconnect(&scanner, &NearbyScanner::seen, this, &NearbyCodes::seen);
     scanner.stop();
-    if (!m_codes.isEmpty()) {
-        m_codes.clear();
-        emit codesChanged();
+    if (!m_code.isEmpty()) {
+        m_code.clear();
+        emit codeChanged();
     }
 }
 
 void NearbyCodes::seen(const NearbySighting &sighting)
 {
     const std::optional<QString> code = nearbyCodeOf(sighting);
-    if (!code || m_codes.contains(*code) || m_codes.size() >= mostShown)
+    if (!code)
         return;
-    m_codes.append(*code);
-    emit codesChanged();
-}
-
-QString NearbyCodes::buttonLabel(const QString &code) const
-{
-    return QStringLiteral("Рядом · ") + code.left(3) + QLatin1Char(' ') + code.mid(3);
+    if (*code == m_code) {
+        m_strength = std::max(m_strength, sighting.rssi);
+        return;
+    }
+    if (!m_code.isEmpty() && sighting.rssi <= m_strength)
+        return;
+    m_code = *code;
+    m_strength = sighting.rssi;
+    emit codeChanged();
 }

@@ -2,24 +2,24 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class AppState;
 struct NearbySighting;
 
-// Codes of televisions nearby that wait for an approval, listened for only while active.
+// The code of the television nearby that waits for an approval, listened for only while
+// active. Advertisements are not authenticated: a neighbour's television is heard as well as
+// ours, so only one code is offered, the strongest signal heard, for the user to compare with
+// the screen; it never approves anything by itself.
 class NearbyCodes : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-    Q_PROPERTY(QStringList codes READ codes NOTIFY codesChanged)
+    Q_PROPERTY(QString code READ code NOTIFY codeChanged)
 
 public:
-    // More would push the code cells out of a small window.
-    static constexpr int mostShown = 3;
-
     explicit NearbyCodes(QObject *parent = nullptr);
     ~NearbyCodes() override;
 
@@ -27,15 +27,13 @@ public:
     void setState(AppState *state);
     bool active() const { return m_active; }
     void setActive(bool active);
-    QStringList codes() const { return m_codes; }
-
-    // "Рядом · 123 456"
-    Q_INVOKABLE QString buttonLabel(const QString &code) const;
+    // Empty until one is heard.
+    QString code() const { return m_code; }
 
 signals:
     void stateChanged();
     void activeChanged();
-    void codesChanged();
+    void codeChanged();
 
 private:
     void follow();
@@ -44,5 +42,6 @@ private:
     QPointer<AppState> m_state;
     bool m_active = false;
     bool m_listening = false;
-    QStringList m_codes;
+    QString m_code;
+    int m_strength = 0;
 };

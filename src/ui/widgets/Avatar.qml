@@ -20,7 +20,7 @@ Rectangle {
     Accessible.role: Accessible.Graphic
     Accessible.name: name
 
-    Text {
+    KlText {
         anchors.centerIn: parent
         text: root.initials
         color: "white"

@@ -36,7 +36,7 @@ FocusScope {
                 border.width: next && input.activeFocus ? 1.5 : 1
                 border.color: next && input.activeFocus ? Kl.accent : filled ? "#29FFFFFF" : "#1AFFFFFF"
                 Behavior on border.color { ColorAnimation { duration: 150 } }
-                Text {
+                KlText {
                     id: digit
                     anchors.centerIn: parent
                     text: parent.filled ? root.text.charAt(parent.index) : ""

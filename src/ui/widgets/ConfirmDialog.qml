@@ -29,7 +29,7 @@ KlDialog {
     }
     onDismissed: finish(false)
 
-    Text {
+    KlText {
         width: parent.width
         text: root.text
         color: Kl.dim

@@ -19,7 +19,7 @@ Column {
         Accessible.ignored: true
     }
     Item { width: 1; height: 10 }
-    Text {
+    KlText {
         width: root.width
         text: root.title
         color: Kl.text
@@ -31,7 +31,7 @@ Column {
         Accessible.ignored: true
     }
     Item { width: 1; height: 4 }
-    Text {
+    KlText {
         width: root.width
         text: root.text
         color: Kl.dim

@@ -22,7 +22,7 @@ Column {
     transform: Translate { y: Kl.calm ? 0 : root.easeInOut(root.phase) * 10 }
     function easeInOut(t) { return t < 0.5 ? 2 * t * t : 1 - Math.pow(-2 * t + 2, 2) / 2 }
 
-    Text {
+    KlText {
         text: root.label
         color: Kl.hintBlue
         font.family: Kl.bodyFont

@@ -91,7 +91,7 @@ FocusScope {
                     color: root.kind === "danger" ? Kl.red : "white"
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
+                KlText {
                     text: root.label
                     color: root.kind === "danger" ? Kl.red : "white"
                     font.family: Kl.bodyFont

@@ -54,7 +54,7 @@ FocusScope {
             y: 24
             width: panel.width - 48
             spacing: 10
-            Text {
+            KlText {
                 width: parent.width
                 text: root.title
                 color: Kl.text

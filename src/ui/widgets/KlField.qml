@@ -37,7 +37,7 @@ Rectangle {
         onAccepted: root.submitted()
         Accessible.role: Accessible.EditableText
         Accessible.name: root.accessibleName
-        Text {
+        KlText {
             anchors.verticalCenter: parent.verticalCenter
             visible: input.text === ""
             text: root.hint

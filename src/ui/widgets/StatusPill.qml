@@ -34,7 +34,7 @@ Rectangle {
             }
             Rectangle { anchors.fill: parent; radius: 3.5; color: root.tone }
         }
-        Text {
+        KlText {
             text: root.text
             color: root.tone
             font.family: Kl.bodyFont

@@ -32,7 +32,7 @@ Item {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.message
         Accessible.ignored: root.message === "" || !visible
-        Text {
+        KlText {
             id: label
             anchors.centerIn: parent
             width: Math.min(implicitWidth, root.width - 72)

@@ -64,7 +64,7 @@ function run(argv) {
   var config = JSON.parse(ObjC.unwrap(text));
   var forbidden = false;
   var lastKey = null;
-  function walk(value) {
+  function walk(value, parent) {
     if (value === null || typeof value !== 'object') return;
     var list = Array.isArray(value);
     var keys = list ? value.map(function (v, i) { return String(i); }) : Object.keys(value);
@@ -77,16 +77,18 @@ function run(argv) {
       // "log", would be read where this check does not look.
       var twice = !list && (seen[l] === true || (l === 'log' && k !== 'log'));
       seen[l] = true;
+      // Root's core never listens on, nor connects to, a local socket, and serves no metrics.
+      var socketPath = t.charAt(0) === '/' || t.charAt(0) === '@';
       if (/[^\x20-\x7e]/.test(k) || l === 'api' || twice ||
-          (l === 'listen' && (t.charAt(0) === '/' || t.charAt(0) === '@')) ||
+          ((l === 'listen' || l === 'dest') && socketPath) || (parent === 'metrics' && l === 'listen') ||
           t === 'domainsocket' || t === 'unix' || t === 'ds') {
         forbidden = true;
         lastKey = k;
       }
-      walk(v);
+      walk(v, list ? parent : l);
     });
   }
-  walk(config);
+  walk(config, '');
   if (forbidden || config === null || typeof config !== 'object' || Array.isArray(config))
     throw new Error('forbidden ' + lastKey);
   config.log = {access: 'none', error: '', loglevel: 'warning', dnsLog: false};
