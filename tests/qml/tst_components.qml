@@ -210,6 +210,20 @@ Item {
             wait(80)
             compare(reveal.progress, 0)
             tryCompare(reveal, "progress", 1, 1500)
+            // A kept tab shown again: the card stays as it is, no second appearance.
+            reveal.visible = false
+            reveal.visible = true
+            wait(200)
+            compare(reveal.progress, 1)
+        }
+
+        function test_revealWaitsUntilItIsFirstShown() {
+            const reveal = createTemporaryObject(revealComponent, scene, { visible: false })
+            wait(300)
+            compare(reveal.progress, 0)
+            verify(!reveal.played)
+            reveal.visible = true
+            tryCompare(reveal, "progress", 1, 1500)
         }
 
         function test_avatarInitialsAndColours() {

@@ -7,7 +7,8 @@ import Korvalink
 FocusScope {
     id: root
     readonly property AppState appState: AppScope.state
-    readonly property SupportChat chat: appState ? appState.support : null
+    // The conversation: a list of text, fromUser and items, with busy while an answer is awaited.
+    property var chat: appState ? appState.support : null
 
     SupportController {
         id: support
@@ -25,6 +26,7 @@ FocusScope {
     }
     Connections {
         target: root.chat
+        ignoreUnknownSignals: true
         function onConversationReset() { input.text = "" }
     }
 
@@ -50,6 +52,7 @@ FocusScope {
 
     Flickable {
         id: conversation
+        objectName: "conversation"
         anchors.top: header.bottom
         anchors.topMargin: 12
         anchors.bottom: attachRow.top
@@ -88,13 +91,28 @@ FocusScope {
             }
             TypingBubble { visible: root.chat !== null && root.chat.busy }
         }
-        // New messages scroll into view; the typing bubble alone does not.
-        onCountChanged: scrollSoon.restart()
-        Timer { id: scrollSoon; interval: 0; onTriggered: conversation.toEnd() } // after the new row is laid out
+        // The view follows the conversation while the user is at its end: every new message,
+        // and every growth after it (rows still being laid out, the typing bubble, an answer's
+        // attachments), brings the end into view. Scrolling back stops following until the user
+        // returns to the end or a new message arrives.
+        property bool following: true
+        onCountChanged: {
+            following = true
+            scrollSoon.restart()
+        }
+        onContentHeightChanged: if (following) scrollSoon.restart()
+        onHeightChanged: if (following) scrollSoon.restart()
+        onMovementStarted: {
+            following = false
+            scroll.stop() // the user's hand wins over the follow
+        }
+        onMovementEnded: following = contentY >= contentHeight - height - 24
+        Timer { id: scrollSoon; interval: 0; onTriggered: conversation.toEnd() } // after the layout
         function toEnd() {
-            if (contentHeight <= height)
+            const end = Math.max(0, contentHeight - height)
+            if (Math.abs(contentY - end) < 1 && !scroll.running)
                 return
-            scroll.to = contentHeight - height
+            scroll.to = end
             scroll.restart()
         }
         NumberAnimation {
