@@ -86,7 +86,9 @@ void ErrorLog::add(const QString &errorText)
         store()->setValue(logKey, lines);
     } catch (const std::exception &) {
         // A log that cannot be written simply misses this error.
+        return;
     }
+    emit ErrorLogNotifier::instance().changed();
 }
 
 QStringList ErrorLog::recent()
@@ -104,8 +106,30 @@ QString ErrorLog::withReport(const QString &message, const QStringList &lines)
         + lines.join(QLatin1Char('\n'));
 }
 
+void ErrorLog::remove(const QStringList &lines)
+{
+    if (!store() || lines.isEmpty())
+        return;
+    QStringList kept = recent();
+    for (const QString &line : lines)
+        kept.removeOne(line);
+    if (kept.isEmpty())
+        store()->remove(logKey);
+    else
+        store()->setValue(logKey, kept);
+    emit ErrorLogNotifier::instance().changed();
+}
+
 void ErrorLog::clear()
 {
-    if (store())
-        store()->remove(logKey);
+    if (!store())
+        return;
+    store()->remove(logKey);
+    emit ErrorLogNotifier::instance().changed();
+}
+
+ErrorLogNotifier &ErrorLogNotifier::instance()
+{
+    static ErrorLogNotifier notifier;
+    return notifier;
 }

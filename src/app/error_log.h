@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 #include <exception>
 
@@ -23,8 +24,20 @@ public:
     static QString clean(const QString &errorText);
     static QStringList recent();
     static QString withReport(const QString &message, const QStringList &lines);
+    // Takes these lines out (each once), as when they went out with a message.
+    static void remove(const QStringList &lines);
     static void clear();
 
 private:
     static void reportUncaught(std::exception_ptr error);
+};
+
+// Tells that the error log changed (a line added or taken out), on the thread that changed it.
+class ErrorLogNotifier : public QObject {
+    Q_OBJECT
+public:
+    static ErrorLogNotifier &instance();
+
+signals:
+    void changed();
 };

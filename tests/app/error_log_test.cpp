@@ -57,6 +57,10 @@ TEST(ErrorLog, KeepsTheLastTenStampedLinesAcrossInstances)
     when.toUTC();
     EXPECT_LE(qAbs(QDateTime(when.date(), when.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc())), 5);
 
+    // Lines that went out with a message leave; a line recorded meanwhile stays.
+    ErrorLog::remove(lines.mid(0, 9));
+    EXPECT_EQ(ErrorLog::recent(), QStringList{lines.last()});
+
     ErrorLog::clear();
     EXPECT_TRUE(ErrorLog::recent().isEmpty());
 }

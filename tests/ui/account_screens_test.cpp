@@ -167,12 +167,16 @@ TEST_F(AccountScreens, SupportSendsTheReportOnceAndOpensOnlyWebAddresses)
     EXPECT_EQ(drafts.count(), 1);
 
     EXPECT_EQ(support.reportLines(), 3);
+    ErrorLog::add(QStringLiteral("четвёртая")); // the tab lives for the whole run: it follows the log
+    EXPECT_EQ(support.reportLines(), 4);
     EXPECT_FALSE(support.send(QStringLiteral("   ")));
     support.setAttach(true);
     ASSERT_TRUE(support.send(QStringLiteral("Помогите")));
     EXPECT_EQ(support.reportLines(), 0);
     EXPECT_FALSE(support.attach());
     EXPECT_TRUE(ErrorLog::recent().isEmpty());
+    ErrorLog::add(QStringLiteral("после отправки"));
+    EXPECT_EQ(support.reportLines(), 1);
     ASSERT_TRUE(waitUntil([&] { return !s.support().busy(); }));
     const QString sent = s.support().messages()[1].text;
     EXPECT_TRUE(sent.startsWith(QStringLiteral("Помогите\n\n"))) << sent.toStdString();

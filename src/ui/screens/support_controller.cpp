@@ -10,11 +10,25 @@
 
 SupportController::SupportController(QObject *parent) : QObject(parent)
 {
+    readReport();
+    // The tab lives for the whole run: the report it offers follows the log.
+    connect(&ErrorLogNotifier::instance(), &ErrorLogNotifier::changed, this, &SupportController::readReport);
+}
+
+void SupportController::readReport()
+{
+    QStringList lines;
     try {
-        m_recentErrors = ErrorLog::recent();
+        lines = ErrorLog::recent();
     } catch (const std::exception &) {
         // No report to offer.
     }
+    if (lines == m_recentErrors)
+        return;
+    m_recentErrors = lines;
+    if (m_recentErrors.isEmpty())
+        m_attach = false;
+    emit reportChanged();
 }
 
 void SupportController::setState(AppState *state)
@@ -57,10 +71,10 @@ bool SupportController::send(const QString &text)
     const QStringList lines = m_attach ? m_recentErrors : QStringList();
     m_state->requestSendSupport(ErrorLog::withReport(message, lines));
     if (!lines.isEmpty()) {
-        // The stored lines go only together with the message that carries them.
-        ErrorLog::clear();
-        m_recentErrors.clear();
+        // The lines that went out with the message leave the log; any others stay offered.
         m_attach = false;
+        ErrorLog::remove(lines);
+        readReport();
         emit reportChanged();
     }
     return true;

@@ -42,6 +42,7 @@ signals:
 
 private:
     void takeDraft();
+    void readReport();
 
     QPointer<AppState> m_state;
     QMetaObject::Connection m_draftWatch;
