@@ -40,8 +40,20 @@ TEST_F(ShellControllerTest, ACompletedPaymentIsToastedOnce)
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(toasts.count(), 1);
 
-    shell.setState(nullptr); // a shell that no longer listens
+    // Confirmed while the window is hidden: told once, when the window shows again.
+    activity.visible().set(false);
     emit s.paymentCompleted();
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(toasts.count(), 1);
+    activity.visible().set(true);
+    ASSERT_TRUE(waitUntil([&] { return toasts.count() == 2; }));
+    activity.visible().set(false);
+    activity.visible().set(true);
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(toasts.count(), 2);
+
+    shell.setState(nullptr); // a shell that no longer listens
+    emit s.paymentCompleted();
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(toasts.count(), 2);
 }

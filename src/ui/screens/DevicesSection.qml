@@ -10,7 +10,7 @@ Column {
     DevicesController {
         id: devices
         state: AppScope.state
-        onToastRequested: text => Kl.toast(text)
+        onToastRequested: text => Kl.toastFrom(section, text)
     }
 
     // Asks, then frees the place; `row` slides back unless the device went.

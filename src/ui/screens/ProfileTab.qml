@@ -9,7 +9,7 @@ FocusScope {
     ProfileController {
         id: profile
         state: root.appState
-        onToastRequested: text => Kl.toast(text)
+        onToastRequested: text => Kl.toastFrom(root, text)
     }
 
     KlScroller {

@@ -26,7 +26,7 @@ FocusScope {
     RouterController {
         id: router
         state: root.appState
-        onToastRequested: text => Kl.toast(text)
+        onToastRequested: text => Kl.toastFrom(root, text)
         onCloseRequested: root.close()
     }
 

@@ -61,7 +61,7 @@ AuroraBackground {
         id: shell
         objectName: "shellController"
         state: root.appState
-        onToastRequested: text => Kl.toast(text)
+        onToastRequested: text => Kl.toastFrom(root, text)
     }
 
     Item {

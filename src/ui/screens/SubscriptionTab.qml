@@ -11,7 +11,7 @@ FocusScope {
     SubscriptionController {
         id: plan
         state: root.appState
-        onToastRequested: text => Kl.toast(text)
+        onToastRequested: text => Kl.toastFrom(root, text)
     }
 
     KlScroller {

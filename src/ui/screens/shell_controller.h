@@ -29,7 +29,10 @@ signals:
     void toastRequested(const QString &text);
 
 private:
+    void _toastPayment();
+
     QPointer<AppState> m_state;
     QList<QMetaObject::Connection> m_listening;
     AppState::Tab m_currentTab = AppState::Tab::Home;
+    bool m_paymentToastDue = false;
 };

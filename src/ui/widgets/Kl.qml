@@ -57,4 +57,10 @@ QtObject {
     signal toastRequested(string text)
     // Replaces the toast shown now, if any.
     function toast(text) { toastRequested(text) }
+    // A screen's toast, shown only while the screen is current: one that is fading out (a
+    // session ended by the very answer the toast is about) says nothing.
+    function toastFrom(screen, text) {
+        if (screen && screen.enabled)
+            toastRequested(text)
+    }
 }
