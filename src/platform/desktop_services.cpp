@@ -16,7 +16,30 @@ std::optional<QString> SystemClipboard::text()
 
 void SystemClipboard::setText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 
-void openInBackground(UrlOpener &opener, QUrl url)
+namespace {
+QCoro::Task<> openOrTell(UrlOpener &opener, QUrl url, std::function<void()> notOpened)
 {
-    detach([](UrlOpener &opener, QUrl url) -> QCoro::Task<> { co_await opener.open(url); }(opener, std::move(url)));
+    bool opened = false;
+    try {
+        opened = co_await opener.open(url);
+    } catch (const std::exception &) {
+        // told below, as any link that did not open
+    }
+    if (!opened && notOpened)
+        notOpened();
+}
+} // namespace
+
+void openInBackground(UrlOpener &opener, QUrl url, std::function<void()> notOpened)
+{
+    detach(openOrTell(opener, std::move(url), std::move(notOpened)));
+}
+
+void openPageOrCopy(UrlOpener &opener, Clipboard &clipboard, QUrl url, std::function<void(QString)> tell)
+{
+    openInBackground(opener, url, [&clipboard, url, tell = std::move(tell)] {
+        clipboard.setText(url.toString());
+        if (tell)
+            tell(pageNotOpenedText);
+    });
 }

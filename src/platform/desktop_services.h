@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 // Opens links in the default browser or app. False when the platform could not open it.
@@ -20,8 +21,16 @@ public:
     virtual void setText(const QString &text) = 0;
 };
 
-// Opens a link without waiting for, or caring about, the answer; failures reach the error log.
-void openInBackground(UrlOpener &opener, QUrl url);
+// Opens a link without keeping the caller waiting; `notOpened` runs when nothing could open
+// it (the opener said so, or failed).
+void openInBackground(UrlOpener &opener, QUrl url, std::function<void()> notOpened = {});
+
+// What a screen says when a page could not be opened and its address went to the clipboard.
+inline const QString pageNotOpenedText = QStringLiteral("Не удалось открыть страницу — ссылка скопирована");
+
+// Opens a web page for a screen; when nothing could open it, its address goes to the
+// clipboard and `tell` hears pageNotOpenedText for the screen's toast.
+void openPageOrCopy(UrlOpener &opener, Clipboard &clipboard, QUrl url, std::function<void(QString)> tell);
 
 class SystemUrlOpener : public UrlOpener {
 public:

@@ -55,12 +55,14 @@ TEST_F(AccountScreens, APaymentOpensItsPageAndIsWatchedUntilPaid)
     plan.setState(&s);
     QSignalSpy done(&s, &AppState::paymentCompleted);
     QSignalSpy toasts(&plan, &SubscriptionController::toastRequested);
-    opener.works = false; // a page that did not open still gets watched
+    opener.works = false; // a page that did not open still gets watched, its address copied
     plan.pay(QStringLiteral("sbp"));
     ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(opener.opened[0].path().startsWith(QStringLiteral("/pay/pay-")));
-    EXPECT_EQ(toasts.count(), 0);
+    ASSERT_EQ(toasts.count(), 1);
+    EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Не удалось открыть страницу — ссылка скопирована"));
+    EXPECT_EQ(clipboard.content, opener.opened[0].toString());
     EXPECT_FALSE(plan.busy());
 }
 
@@ -136,6 +138,14 @@ TEST_F(AccountScreens, ProfileHeaderRotationAndTerms)
     profile.openTerms();
     ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 1; }));
     EXPECT_EQ(opener.opened[0].toString(), QString::fromStdString(service.origin()) + QStringLiteral("/terms"));
+    EXPECT_EQ(toasts.count(), 2);
+    // Nothing could open it: the address is copied and the screen says so.
+    opener.works = false;
+    profile.openTerms();
+    ASSERT_TRUE(waitUntil([&] { return toasts.count() == 3; }));
+    EXPECT_EQ(toasts.last().first().toString(), QStringLiteral("Не удалось открыть страницу — ссылка скопирована"));
+    EXPECT_EQ(clipboard.content, opener.opened[1].toString());
+    opener.works = true;
 
     answerMeWith(R"({"ok":true,"account":{"kind":"phone","title":"+7 999"}})", 200, 1);
     runTask(s.refreshMe());

@@ -13,6 +13,7 @@ FocusScope {
     SupportController {
         id: support
         state: root.appState
+        onToastRequested: text => Kl.toastFrom(root, text)
         onDraftArrived: (text, send) => {
             input.text = text
             if (send)

@@ -190,7 +190,10 @@ void LoginController::reopenTelegram()
 {
     const std::optional<QUrl> url = m_telegramUrl ? openableTelegramUrl(*m_telegramUrl) : std::nullopt;
     if (url && m_state)
-        openInBackground(m_state->services().urlOpener, *url);
+        openInBackground(m_state->services().urlOpener, *url, [self = QPointer(this)] {
+            if (self)
+                self->fail(telegramNotOpened);
+        });
 }
 
 QCoro::Task<> LoginController::_pollOnce()

@@ -262,7 +262,12 @@ QCoro::Task<> SubscriptionController::_pay(QString method)
         const QString paymentId = jsonText(*id);
         if (!state)
             co_return;
-        co_await state->services().urlOpener.open(*page); // opened or not, the watch starts
+        // Opened or not, the watch starts: a page that did not open goes to the clipboard, and
+        // the user who pays through it still hears of the payment.
+        if (!co_await state->services().urlOpener.open(*page) && state) {
+            state->services().clipboard.setText(page->toString());
+            failure = pageNotOpenedText;
+        }
         if (state)
             state->watchPayment(paymentId);
     } catch (const ApiError &e) {

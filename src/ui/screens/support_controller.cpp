@@ -91,6 +91,9 @@ bool SupportController::openHuman(const QString &url)
     const std::optional<QUrl> page = openableWebUrl(url);
     if (!page || !m_state)
         return false;
-    openInBackground(m_state->services().urlOpener, *page);
+    openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *page, [self = QPointer(this)](QString text) {
+        if (self)
+            emit self->toastRequested(text);
+    });
     return true;
 }

@@ -39,6 +39,7 @@ signals:
     // A message another screen prepared is ready for the input: the view shows it, and sends
     // it when `send` says so.
     void draftArrived(const QString &text, bool send);
+    void toastRequested(const QString &text);
 
 private:
     void takeDraft();
