@@ -93,6 +93,8 @@ Json Api::_handle(int status, const QByteArray &body) const
         return *answer;
     if (status == 401 && m_token && m_onUnauthorized)
         m_onUnauthorized();
+    // A blank message is no sentence to show: the default one stands in.
+    const QString message = textOr(*answer, "message", defaultFailureMessage);
     throw ApiError(status, textOr(*answer, "error", QStringLiteral("error")),
-                   textOr(*answer, "message", defaultFailureMessage));
+                   message.trimmed().isEmpty() ? defaultFailureMessage : message);
 }

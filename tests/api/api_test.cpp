@@ -58,6 +58,7 @@ TEST(Api, FailureAnswersBecomeApiErrors)
         {200, R"({"ok":false,"message":"Нет доступа"})", "error", "Нет доступа"},
         {200, R"({"ok":"true"})", "error", fallback},
         {402, R"({"error":42,"message":null})", "42", fallback},
+        {401, R"({"error":"unauthorized","message":"  "})", "unauthorized", fallback}, // no blank toast
         {409, R"({"ok":false,"error":"busy","message":{"a":1}})", "busy", R"({"a":1})"},
         {200, "[1,2]", "bad_response", bad},
         {200, "null", "bad_response", bad},
