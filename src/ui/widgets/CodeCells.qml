@@ -63,6 +63,7 @@ FocusScope {
         text: root.text
         maximumLength: 6
         inputMethodHints: Qt.ImhDigitsOnly
+        activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
         Accessible.name: root.accessibleName
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,6}/ }

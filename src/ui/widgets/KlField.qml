@@ -34,6 +34,7 @@ Rectangle {
         clip: true
         selectionColor: "#554F7CFF"
         selectByMouse: true
+        activeFocusOnTab: true // a field is a stop of the Tab order, both ways
         onAccepted: root.submitted()
         Accessible.role: Accessible.EditableText
         Accessible.name: root.accessibleName
