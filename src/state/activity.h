@@ -11,3 +11,15 @@ public:
     virtual void hold() = 0;
     virtual void release() = 0;
 };
+
+// Holds the tracker for as long as it lives, on every path out of the scope.
+class ActivityHold {
+public:
+    explicit ActivityHold(Activity &activity) : m_activity(activity) { m_activity.hold(); }
+    ~ActivityHold() { m_activity.release(); }
+    ActivityHold(const ActivityHold &) = delete;
+    ActivityHold &operator=(const ActivityHold &) = delete;
+
+private:
+    Activity &m_activity;
+};

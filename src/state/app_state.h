@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -151,6 +152,13 @@ private:
     QCoro::Task<> _dropToken();
     void _startSync();
     QCoro::Task<> _applyToTunnel();
+    // Engine operations (start, stop) run one at a time: each waits for its turn, which
+    // `EngineTurn` hands back when it ends. Every switch request records the user's wish
+    // (m_wish); an operation whose wish a later request replaced gives way to that one, so
+    // the last wish wins, no two starts overlap and no tunnel stays up after a switch-off.
+    QCoro::Task<> _engineTurn();
+    void _endEngineTurn();
+    struct EngineTurn;
     void _listenStats();
     void _onStats(VpnStats sample);
     void failConnect(std::exception_ptr failure);
@@ -193,6 +201,9 @@ private:
     bool m_supportDraftSends = true;
     QMetaObject::Connection m_statsSubscription;
     bool m_reapplyPending = false;
+    bool m_engineBusy = false;
+    QList<QPointer<QTimer>> m_engineWaiters;
+    quint64 m_wish = 0;
     int m_silentTicks = 0;
     bool m_autoReconnected = false;
 };

@@ -11,6 +11,9 @@
 #include "vpn/geo_assets.h"
 #include "vpn/xray_config.h"
 
+#include <QCoroSignal>
+#include <QTimer>
+
 QCoro::Task<QString> AppState::buildTunnelConfig()
 {
     if (!m_session.subActive())
@@ -50,46 +53,76 @@ void AppState::failConnect(std::exception_ptr failure)
     m_connection.setStatus(VpnStatus::Error);
 }
 
+struct AppState::EngineTurn {
+    AppState &state;
+    ~EngineTurn() { state._endEngineTurn(); }
+};
+
+QCoro::Task<> AppState::_engineTurn()
+{
+    while (m_engineBusy) {
+        // A wake-up of its own, fired once by the turn's end (never the timer's own awaiter,
+        // which takes a timer not yet started as already done).
+        DeleteLater<QTimer> wake(new QTimer);
+        wake->setSingleShot(true);
+        m_engineWaiters.append(wake.get());
+        co_await qCoro(wake.get(), &QTimer::timeout);
+    }
+    m_engineBusy = true;
+}
+
+void AppState::_endEngineTurn()
+{
+    m_engineBusy = false;
+    // Waiters resume from the event loop, not inside the frame that is ending.
+    for (const QPointer<QTimer> &wake : std::exchange(m_engineWaiters, {}))
+        if (wake)
+            wake->start(0);
+}
+
 QCoro::Task<> AppState::connectVpn()
 {
     if (m_connection.status() == VpnStatus::Connecting)
         co_return;
+    const quint64 wish = ++m_wish;
     m_connection.setFailure(m_connection.fix(), QString());
     m_connection.setStatus(VpnStatus::Connecting);
-    m_services.activity.hold();
+    const ActivityHold hold(m_services.activity);
     _markHintSeen();
+    co_await _engineTurn();
+    const EngineTurn turn{*this};
+    if (wish != m_wish)
+        co_return; // switched off (or on again) while another operation ran: that request decides
 
     std::exception_ptr failure;
     try {
         const QString config = co_await buildTunnelConfig();
+        if (wish != m_wish)
+            co_return;
         co_await m_engine->start(config);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (wish != m_wish)
+        co_return; // the request that replaced this one takes its turn next and settles the tunnel
     if (failure) {
         failConnect(failure);
-        m_services.activity.release();
-        co_return;
-    }
-    if (m_connection.status() != VpnStatus::Connecting) {
-        // Switched off while starting: the tunnel that just came up goes down again.
-        try {
-            co_await m_engine->stop();
-        } catch (const std::exception &) {
-        }
-        m_services.activity.release();
         co_return;
     }
     _listenStats();
     m_connection.setStatus(VpnStatus::On);
-    m_services.activity.release();
 }
 
 QCoro::Task<> AppState::disconnectVpn()
 {
+    const quint64 wish = ++m_wish;
     m_connection.setStatus(VpnStatus::Off);
     m_connection.setStalled(false);
     QObject::disconnect(std::exchange(m_statsSubscription, {}));
+    co_await _engineTurn();
+    const EngineTurn turn{*this};
+    if (wish != m_wish)
+        co_return; // switched on again meanwhile: that start replaces the tunnel
 
     bool stopped = false;
     try {
@@ -104,7 +137,7 @@ QCoro::Task<> AppState::disconnectVpn()
         stillUp = co_await m_engine->isRunning();
     } catch (const std::exception &) {
     }
-    if (stillUp) {
+    if (stillUp && wish == m_wish) {
         // The status follows the tunnel's real state; the stop failure itself is not shown.
         m_connection.setStatus(VpnStatus::On);
         _listenStats();
@@ -129,8 +162,11 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
     }
     if (!unexpected && m_connection.status() == VpnStatus::Error) {
         // A failed reconnect must not leave the old tunnel running behind an error.
+        const quint64 wish = m_wish;
+        co_await _engineTurn();
+        const EngineTurn turn{*this};
         try {
-            if (co_await m_engine->isRunning())
+            if (wish == m_wish && co_await m_engine->isRunning())
                 co_await m_engine->stop();
         } catch (const std::exception &) {
         }

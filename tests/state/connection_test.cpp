@@ -160,6 +160,38 @@ TEST_F(ConnectionTest, SecondConnectIsIgnoredAndDisconnectDuringConnectLeavesThe
     EXPECT_EQ(activity.holds, 0);
 }
 
+TEST_F(ConnectionTest, OneEngineOperationAtATimeAndTheLastWishWins)
+{
+    AppState &s = signedIn();
+    engine->startDelay = std::chrono::milliseconds(300);
+    // On, off while the engine still starts (the tray), on again (the orb): one start at a
+    // time, and the tunnel ends up the way the user asked last.
+    QCoro::Task<> first = s.connectVpn();
+    ASSERT_TRUE(waitUntil([&] { return engine->starts == 1; }));
+    QCoro::Task<> off = s.disconnectVpn();
+    EXPECT_EQ(s.connection().status(), Status::Off);
+    QCoro::Task<> again = s.connectVpn();
+    EXPECT_EQ(s.connection().status(), Status::Connecting);
+    runTask(std::move(first));
+    runTask(std::move(off));
+    runTask(std::move(again));
+    EXPECT_EQ(engine->mostInFlight, 1);
+    EXPECT_EQ(s.connection().status(), Status::On);
+    EXPECT_TRUE(engine->running);
+
+    // And the other way round: the last wish is off, so no tunnel is left up.
+    runTask(s.disconnectVpn());
+    QCoro::Task<> on = s.connectVpn();
+    ASSERT_TRUE(waitUntil([&] { return engine->inFlight == 1; }));
+    QCoro::Task<> offAgain = s.disconnectVpn();
+    runTask(std::move(on));
+    runTask(std::move(offAgain));
+    EXPECT_EQ(engine->mostInFlight, 1);
+    EXPECT_EQ(s.connection().status(), Status::Off);
+    EXPECT_FALSE(engine->running);
+    EXPECT_EQ(activity.holds, 0);
+}
+
 TEST_F(ConnectionTest, OneAutomaticReconnectPerSilence)
 {
     AppState &s = connected();

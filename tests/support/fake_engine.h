@@ -3,6 +3,8 @@
 #include "app/async.h"
 #include "vpn/vpn_engine.h"
 
+#include <algorithm>
+
 // An engine without a tunnel: answers what the test sets and records what it is asked.
 class FakeEngine : public VpnEngine {
     Q_OBJECT
@@ -15,10 +17,14 @@ public:
     int stops = 0;
     QStringList configs;
 
+    int inFlight = 0; // starts and stops under way now
+    int mostInFlight = 0;
+
     QCoro::Task<> start(QString config) override
     {
         ++starts;
         configs.append(config);
+        const Busy busy(*this);
         if (startDelay.count() > 0)
             co_await sleepFor(startDelay);
         if (!startFailure.isEmpty())
@@ -28,6 +34,7 @@ public:
     QCoro::Task<> stop() override
     {
         ++stops;
+        const Busy busy(*this);
         if (stopFails)
             throw VpnStartError(QStringLiteral("Не удалось выключить VPN. Перезагрузите Mac"));
         running = false;
@@ -36,4 +43,11 @@ public:
     QCoro::Task<bool> isRunning() override { co_return running; }
 
     void publish(qint64 rx, qint64 tx, bool up = true) { emit stats(VpnStats{rx, tx, up}); }
+
+private:
+    struct Busy {
+        FakeEngine &engine;
+        explicit Busy(FakeEngine &e) : engine(e) { engine.mostInFlight = std::max(engine.mostInFlight, ++engine.inFlight); }
+        ~Busy() { --engine.inFlight; }
+    };
 };
