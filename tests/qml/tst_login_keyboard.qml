@@ -8,10 +8,10 @@ Item {
     width: 420
     height: 800
 
-    LoginController { id: controller }
-    Component { id: linkPage; LoginLink { width: 380; login: controller; screen: null } }
-    Component { id: phonePage; LoginPhone { width: 380; login: controller; screen: null } }
-    Component { id: codePage; LoginCode { width: 380; login: controller; screen: null } }
+    readonly property LoginController controller: LoginController {}
+    Component { id: linkPage; LoginLink { width: 380 } }
+    Component { id: phonePage; LoginPhone { width: 380 } }
+    Component { id: codePage; LoginCode { width: 380 } }
 
     TestCase {
         name: "LoginKeyboard"
@@ -39,7 +39,7 @@ Item {
             ]
         }
         function test_everyStopBothWays(data) {
-            const page = createTemporaryObject(data.page, scene)
+            const page = createTemporaryObject(data.page, scene, { login: scene.controller, screen: null })
             page.forceActiveFocus()
             for (const key of [Qt.Key_Tab, Qt.Key_Backtab])
                 compare(stops(page, key), data.names.slice().sort(), key === Qt.Key_Tab ? "Tab" : "Shift+Tab")
