@@ -2,6 +2,7 @@
 
 #include "api/api.h"
 #include "app/json.h"
+#include "app/observable_bool.h"
 #include "state/app_services.h"
 #include "state/catalogue.h"
 #include "state/connection_state.h"
@@ -202,7 +203,7 @@ private:
     QMetaObject::Connection m_statsSubscription;
     bool m_reapplyPending = false;
     bool m_engineBusy = false;
-    QList<QPointer<QTimer>> m_engineWaiters;
+    QList<QPointer<ObservableBool>> m_engineWaiters;
     quint64 m_wish = 0;
     int m_silentTicks = 0;
     bool m_autoReconnected = false;

@@ -12,7 +12,6 @@
 #include "vpn/xray_config.h"
 
 #include <QCoroSignal>
-#include <QTimer>
 
 QCoro::Task<QString> AppState::buildTunnelConfig()
 {
@@ -61,12 +60,11 @@ struct AppState::EngineTurn {
 QCoro::Task<> AppState::_engineTurn()
 {
     while (m_engineBusy) {
-        // A wake-up of its own, fired once by the turn's end (never the timer's own awaiter,
-        // which takes a timer not yet started as already done).
-        DeleteLater<QTimer> wake(new QTimer);
-        wake->setSingleShot(true);
+        // A wake-up of its own, told once by the turn's end; the awaiter's connection is
+        // queued, so this frame resumes from the event loop, not inside the ending one.
+        DeleteLater<ObservableBool> wake(new ObservableBool(false));
         m_engineWaiters.append(wake.get());
-        co_await qCoro(wake.get(), &QTimer::timeout);
+        co_await qCoro(wake.get(), &ObservableBool::changed);
     }
     m_engineBusy = true;
 }
@@ -74,10 +72,9 @@ QCoro::Task<> AppState::_engineTurn()
 void AppState::_endEngineTurn()
 {
     m_engineBusy = false;
-    // Waiters resume from the event loop, not inside the frame that is ending.
-    for (const QPointer<QTimer> &wake : std::exchange(m_engineWaiters, {}))
+    for (const QPointer<ObservableBool> &wake : std::exchange(m_engineWaiters, {}))
         if (wake)
-            wake->start(0);
+            wake->set(true);
 }
 
 QCoro::Task<> AppState::connectVpn()
