@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -31,6 +32,16 @@ inline const QString pageNotOpenedText = QStringLiteral("Не удалось о�
 // Opens a web page for a screen; when nothing could open it, its address goes to the
 // clipboard and `tell` hears pageNotOpenedText for the screen's toast.
 void openPageOrCopy(UrlOpener &opener, Clipboard &clipboard, QUrl url, std::function<void(QString)> tell);
+
+// The same for a screen that says it with its toastRequested signal, while the screen exists.
+template <typename Screen>
+void openPageOrCopy(UrlOpener &opener, Clipboard &clipboard, QUrl url, Screen *screen)
+{
+    openPageOrCopy(opener, clipboard, std::move(url), [screen = QPointer<Screen>(screen)](QString text) {
+        if (screen)
+            emit screen->toastRequested(text);
+    });
+}
 
 class SystemUrlOpener : public UrlOpener {
 public:

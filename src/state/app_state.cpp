@@ -261,18 +261,16 @@ void AppState::finishOnboarding()
 
 void AppState::openTab(Tab tab) { emit tabRequested(tab); }
 
-void AppState::openSupport(const QString &text)
+void AppState::openSupport(const QString &text) { _setSupportDraft(text, true); }
+
+void AppState::offerSupport(const QString &text) { _setSupportDraft(text, false); }
+
+void AppState::_setSupportDraft(const QString &text, bool sends)
 {
     m_supportDraft = text;
-    m_supportDraftSends = true;
+    m_supportDraftSends = sends;
     emit supportDraftChanged();
     openTab(Tab::Support);
-}
-
-void AppState::offerSupport(const QString &text)
-{
-    openSupport(text);
-    m_supportDraftSends = false;
 }
 
 void AppState::_markHintSeen()

@@ -148,6 +148,7 @@ private:
     friend struct AppStateProbe; // tests reach the private steps through it
 
     void _markHintSeen();
+    void _setSupportDraft(const QString &text, bool sends);
     QCoro::Task<std::optional<Json>> _cachedProfile();
     QCoro::Task<> _signedOut();
     QCoro::Task<> _dropToken();

@@ -90,11 +90,7 @@ void ProfileController::openTerms()
     const QUrl base = m_state->api() ? m_state->api()->baseUrl() : QUrl();
     const std::optional<QUrl> terms = openableWebUrl(base.resolved(QUrl(QStringLiteral("/terms"))).toString());
     if (terms)
-        openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *terms,
-                       [self = QPointer(this)](QString text) {
-                           if (self)
-                               emit self->toastRequested(text);
-                       });
+        openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *terms, this);
 }
 
 void ProfileController::logout()

@@ -295,10 +295,7 @@ QCoro::Task<> RouterController::_pay()
         const Json *url = member(answer, "url");
         const std::optional<QUrl> page = url && url->is_string() ? openableWebUrl(jsonText(*url)) : std::nullopt;
         if (page && state)
-            openPageOrCopy(state->services().urlOpener, state->services().clipboard, *page, [self](QString text) {
-                if (self)
-                    emit self->toastRequested(text);
-            });
+            openPageOrCopy(state->services().urlOpener, state->services().clipboard, *page, self.data());
     } catch (...) {
         toast = messageOf(std::current_exception(), QStringLiteral("Нет связи с сервером. Попробуйте ещё раз"));
     }
@@ -311,11 +308,7 @@ void RouterController::openGuide()
     if (!m_state || !m_info || !m_info->guideUrl)
         return;
     if (const std::optional<QUrl> guide = openableWebUrl(*m_info->guideUrl))
-        openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *guide,
-                       [self = QPointer(this)](QString text) {
-                           if (self)
-                               emit self->toastRequested(text);
-                       });
+        openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *guide, this);
 }
 
 bool RouterController::keyChanged() const { return m_error == routerKeyMismatch; }

@@ -71,10 +71,10 @@ bool SupportController::send(const QString &text)
     const QStringList lines = m_attach ? m_recentErrors : QStringList();
     m_state->requestSendSupport(ErrorLog::withReport(message, lines));
     if (!lines.isEmpty()) {
-        // The lines that went out with the message leave the log; any others stay offered.
+        // The lines that went out with the message leave the log (the log's notice updates
+        // what is offered); any others stay offered.
         m_attach = false;
         ErrorLog::remove(lines);
-        readReport();
         emit reportChanged();
     }
     return true;
@@ -91,9 +91,6 @@ bool SupportController::openHuman(const QString &url)
     const std::optional<QUrl> page = openableWebUrl(url);
     if (!page || !m_state)
         return false;
-    openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *page, [self = QPointer(this)](QString text) {
-        if (self)
-            emit self->toastRequested(text);
-    });
+    openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *page, this);
     return true;
 }
