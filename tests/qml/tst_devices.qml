@@ -23,6 +23,17 @@ Item {
         icon: "tv"
     }
     SignalSpy { id: asked; target: row; signalName: "unbindAsked" }
+    ListModel {
+        id: bound
+        ListElement { key: "id:1"; label: "MacBook Air"; icon: "laptop" }
+        ListElement { key: "id:2"; label: "iPhone 15"; icon: "phone" }
+    }
+    DeviceList {
+        id: list
+        x: 420
+        width: 400
+        model: bound
+    }
 
     TestCase {
         name: "Devices"
@@ -84,8 +95,17 @@ Item {
             mouseDrag(row, 200, 30, -190, 0)
             compare(asked.count, 1)
             tryVerify(() => card.x <= -row.width + 1)
-            row.settle(false) // "Отмена", or a failed unbind
+            row.settle() // "Отмена", or a failed unbind
             tryCompare(card, "x", 0)
+        }
+
+        function test_aRowThatLeavesSlidesOutFirst() {
+            const leaving = list.itemAtIndex(0) as DeviceRow
+            const card = leaving.children[1]
+            bound.remove(0)
+            tryVerify(() => card.x <= -leaving.width + 1) // kept until it slid out
+            tryCompare(list, "count", 1)
+            tryVerify(() => list.itemAtIndex(0) && (list.itemAtIndex(0) as DeviceRow).label === "iPhone 15")
         }
     }
 }

@@ -38,9 +38,13 @@ TEST_F(AccountScreens, PricesFollowTheDevicesAndTheChoice)
               QStringLiteral("К оплате 249 рублей. Подписка будет действовать ещё 57 дней. Без автосписаний."));
     plan.setDeviceCount(40);
     EXPECT_EQ(plan.deviceCount(), 10);
+    QSignalSpy rowsChanged(plan.tariffs(), &QAbstractItemModel::dataChanged);
+    QSignalSpy rowsReset(plan.tariffs(), &QAbstractItemModel::modelReset);
     plan.selectTariff(QStringLiteral("3m"));
-    EXPECT_EQ(plan.tariffs()[1].toMap()[QStringLiteral("selected")], true);
-    EXPECT_EQ(plan.tariffs()[1].toMap()[QStringLiteral("perMonth")], QStringLiteral("166\u00A0₽ / мес"));
+    EXPECT_EQ(plan.tariffs()->rows()[1][QStringLiteral("selected")], true);
+    EXPECT_EQ(plan.tariffs()->rows()[1][QStringLiteral("perMonth")], QStringLiteral("166\u00A0₽ / мес"));
+    EXPECT_EQ(rowsChanged.count(), 2); // the card left and the card chosen, nothing rebuilt
+    EXPECT_EQ(rowsReset.count(), 0);
     plan.selectTariff(QStringLiteral("gone"));
     EXPECT_FALSE(plan.hasChosen());
     EXPECT_EQ(plan.sbpLabel(), QStringLiteral("Оплатить через СБП"));

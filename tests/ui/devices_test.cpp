@@ -9,11 +9,11 @@
 namespace {
 class Devices : public StateFixture {
 public:
-    QStringList labels(const DevicesController &devices)
+    QStringList labels(DevicesController &devices)
     {
         QStringList labels;
-        for (const QVariant &row : devices.devices())
-            labels.append(row.toMap().value(QStringLiteral("label")).toString());
+        for (const QVariantMap &row : devices.devices()->rows())
+            labels.append(row.value(QStringLiteral("label")).toString());
         return labels;
     }
     int requestsTo(const std::string &path)
@@ -59,7 +59,7 @@ TEST_F(Devices, TheListFollowsTheProfileAndSurvivesOddEntries)
 
     answerMeWith(R"({"ok":true,"subscription":{"connected_devices":{"id":1}}})", 200, 1);
     runTask(s.refreshMe());
-    EXPECT_TRUE(devices.devices().isEmpty());
+    EXPECT_EQ(devices.devices()->count(), 0);
     EXPECT_EQ(devices.countText(), QStringLiteral("0 из —"));
 }
 
@@ -70,11 +70,15 @@ TEST_F(Devices, UnbindFreesThePlaceAndFailuresKeepTheRow)
     devices.setState(&s);
     QSignalSpy finished(&devices, &DevicesController::unbindFinished);
     QSignalSpy toasts(&devices, &DevicesController::toastRequested);
+    QSignalSpy removed(devices.devices(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(devices.devices(), &QAbstractItemModel::modelReset);
 
     devices.unbind(QStringLiteral("id:3"));
     ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
     EXPECT_EQ(finished.last(), (QVariantList{"id:3", true}));
     EXPECT_EQ(labels(devices), (QStringList{"MacBook Air", "iPhone 15", "iPad mini"}));
+    EXPECT_EQ(removed.count(), 1); // only its row leaves, the others keep their delegates
+    EXPECT_EQ(reset.count(), 0);
     EXPECT_TRUE(toasts.isEmpty());
 
     // The service's word, then no service at all.
@@ -128,7 +132,7 @@ TEST_F(Devices, ApprovalSendsOnlySixCharactersAndWordsEachAnswer)
     devices.approve(code);
     ASSERT_TRUE(waitUntil([&] { return toasts.count() == 1; }));
     EXPECT_EQ(lastToast(toasts), QStringLiteral("Устройство подключено ✓"));
-    EXPECT_EQ(devices.devices().size(), 4); // listed after the next profile load
+    EXPECT_EQ(devices.devices()->count(), 4); // listed after the next profile load
     runTask(s.refreshMe());
     EXPECT_EQ(labels(devices).last(), QStringLiteral("Телевизор"));
 

@@ -8,19 +8,22 @@ Item {
     required property string key
     required property string label
     required property string icon
-    // Asks to free this device's place; the section answers through settle().
+    // Asks to free this device's place; the section answers through settle() or leave().
     signal unbindAsked()
 
-    // The answer to an unbind: gone, or back in place.
-    function settle(unbound) {
-        if (!unbound)
-            slide.to = 0
-        else
-            slide.to = -row.width
+    // The answer to an unbind that failed or was cancelled: back in place.
+    function settle() {
+        slide.to = 0
         slide.restart()
     }
 
-    width: parent ? parent.width : 0
+    // The row left the list: it slides out (unless a swipe already took it there), then goes.
+    function leave() {
+        slide.to = -row.width
+        slide.restart()
+        ListView.delayRemove = true
+    }
+
     height: card.height
 
     Rectangle {
@@ -102,7 +105,7 @@ Item {
                 slide.restart()
                 row.unbindAsked()
             } else {
-                row.settle(false)
+                row.settle()
             }
         }
     }
@@ -114,5 +117,6 @@ Item {
         duration: Kl.calm ? 0 : 250
         easing.type: Easing.BezierSpline
         easing.bezierCurve: Kl.curve
+        onStopped: row.ListView.delayRemove = false
     }
 }

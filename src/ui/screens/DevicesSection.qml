@@ -13,14 +13,14 @@ Column {
         onToastRequested: text => Kl.toastFrom(section, text)
     }
 
-    // Asks, then frees the place; `row` slides back unless the device went.
+    // Asks, then frees the place; `row` slides back unless the device went (then it leaves the list).
     function confirmUnbind(row) {
         Kl.confirm("Отключить «" + row.label + "»?", "Устройство перестанет подключаться к VPN, место освободится.",
                    "Отключить", true, yes => {
             if (yes)
                 devices.unbind(row.key)
             else
-                row.settle(false)
+                row.settle()
         })
     }
 
@@ -49,31 +49,22 @@ Column {
     }
     Gap { size: 12 }
     EmptyState {
-        visible: devices.devices.length === 0
+        visible: devices.devices.count === 0
         width: parent.width
         emoji: "phone"
         title: "Пока нет устройств"
         text: "Войдите в Korvalink на телефоне или компьютере — они появятся здесь."
     }
-    Column {
+    DeviceList {
+        id: rows
         width: parent.width
-        spacing: 10
-        Repeater {
-            model: devices.devices
-            delegate: DeviceRow {
-                id: deviceRow
-                required property var modelData
-                key: modelData.key
-                label: modelData.label
-                icon: modelData.icon
-                onUnbindAsked: section.confirmUnbind(deviceRow)
-                Connections {
-                    target: devices
-                    function onUnbindFinished(key, unbound) {
-                        if (key === deviceRow.key)
-                            deviceRow.settle(unbound)
-                    }
-                }
+        model: devices.devices
+        onUnbindAsked: row => section.confirmUnbind(row)
+        Connections {
+            target: devices
+            function onUnbindFinished(key, unbound) {
+                if (!unbound)
+                    rows.settle(key)
             }
         }
     }

@@ -171,7 +171,11 @@ FocusScope {
                 model: plan.tariffs
                 delegate: Reveal {
                     id: row
-                    required property var modelData
+                    required property string key
+                    required property string name
+                    required property string price
+                    required property string perMonth
+                    required property bool selected
                     required property int index
                     delay: 200 + 50 * index
                     width: column.width
@@ -180,9 +184,9 @@ FocusScope {
                         id: card
                         width: row.width
                         height: tariffLine.implicitHeight + 32
-                        selected: row.modelData.selected
-                        handler: () => plan.selectedTariff = row.modelData.code
-                        Accessible.name: row.modelData.name + ", " + row.modelData.price + (row.modelData.selected ? ", выбран" : "")
+                        selected: row.selected
+                        handler: () => plan.selectedTariff = row.key
+                        Accessible.name: row.name + ", " + row.price + (row.selected ? ", выбран" : "")
                         Row {
                             id: tariffLine
                             width: parent.width
@@ -192,14 +196,14 @@ FocusScope {
                                 height: 22
                                 radius: 11
                                 color: "transparent"
-                                border.width: row.modelData.selected ? 7 : 1.5
-                                border.color: row.modelData.selected ? "#4F7CFF" : "#29FFFFFF"
+                                border.width: row.selected ? 7 : 1.5
+                                border.color: row.selected ? "#4F7CFF" : "#29FFFFFF"
                                 anchors.verticalCenter: parent.verticalCenter
                                 Behavior on border.width { NumberAnimation { duration: 200 } }
                             }
                             KlText {
                                 width: parent.width - 36 - prices.width - 14
-                                text: row.modelData.name
+                                text: row.name
                                 color: Kl.text
                                 font.family: Kl.bodyFont
                                 font.bold: true
@@ -212,7 +216,7 @@ FocusScope {
                                 anchors.verticalCenter: parent.verticalCenter
                                 KlText {
                                     anchors.right: parent.right
-                                    text: row.modelData.price
+                                    text: row.price
                                     color: Kl.text
                                     font.family: Kl.bodyFont
                                     font.bold: true
@@ -220,8 +224,8 @@ FocusScope {
                                 }
                                 KlText {
                                     anchors.right: parent.right
-                                    visible: row.modelData.perMonth !== ""
-                                    text: row.modelData.perMonth
+                                    visible: row.perMonth !== ""
+                                    text: row.perMonth
                                     color: Kl.dim
                                     font.family: Kl.bodyFont
                                     font.pixelSize: 12 * Kl.textScale
@@ -312,7 +316,7 @@ FocusScope {
                 icon: "bank"
                 label: plan.sbpLabel
                 loading: plan.busy
-                handler: plan.tariffs.length > 0 && !plan.busy ? () => plan.pay("sbp") : null
+                handler: plan.tariffs.count > 0 && !plan.busy ? () => plan.pay("sbp") : null
             }
             KlButton {
                 visible: plan.cryptoEnabled
@@ -320,7 +324,7 @@ FocusScope {
                 kind: "ghost"
                 icon: "crypto"
                 label: "Криптовалютой"
-                handler: plan.tariffs.length > 0 ? () => plan.pay("crypto") : null
+                handler: plan.tariffs.count > 0 ? () => plan.pay("crypto") : null
             }
 
             Gap { size: 12 }

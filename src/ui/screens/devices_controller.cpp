@@ -30,18 +30,18 @@ void DevicesController::setState(AppState *state)
         return;
     m_gone.clear();
     emit stateChanged();
-    emit devicesChanged();
+    updateRows();
 }
 
 void DevicesController::profileChanged()
 {
     m_gone.clear(); // a profile that still lists a device is right about it
-    emit devicesChanged();
+    updateRows();
 }
 
-QVariantList DevicesController::devices() const
+void DevicesController::updateRows()
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const BoundDevice &device : boundDevices(m_state)) {
         if (m_gone.contains(device.key))
             continue;
@@ -49,14 +49,14 @@ QVariantList DevicesController::devices() const
                                 {QStringLiteral("label"), device.label},
                                 {QStringLiteral("icon"), iconFor(device.label)}});
     }
-    return rows;
-}
-
-QString DevicesController::countText() const
-{
+    m_rows.setRows(rows);
     const Profile *profile = m_state && m_state->session().profile() ? &*m_state->session().profile() : nullptr;
-    return QString::number(devices().size()) + QStringLiteral(" из ")
+    const QString count = QString::number(m_rows.count()) + QStringLiteral(" из ")
         + (profile && profile->devicesAllowed ? *profile->devicesAllowed : QStringLiteral("—"));
+    if (count == m_countText)
+        return;
+    m_countText = count;
+    emit countTextChanged();
 }
 
 QString DevicesController::iconFor(const QString &label)
@@ -104,7 +104,7 @@ QCoro::Task<bool> DevicesController::_unbind(QString key)
     if (!self)
         co_return true;
     m_gone.insert(key);
-    emit devicesChanged();
+    updateRows();
     try {
         if (state)
             co_await state->refreshMe();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/keyed_list_model.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AppState;
@@ -15,17 +16,17 @@ class DevicesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    // Maps of key, label and icon, in the service's order.
-    Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)
-    Q_PROPERTY(QString countText READ countText NOTIFY devicesChanged)
+    // Rows of key, label and icon, in the service's order.
+    Q_PROPERTY(KeyedListModel *devices READ devices CONSTANT)
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged)
 
 public:
     explicit DevicesController(QObject *parent = nullptr);
 
     AppState *state() const { return m_state; }
     void setState(AppState *state);
-    QVariantList devices() const;
-    QString countText() const;
+    KeyedListModel *devices() { return &m_rows; }
+    QString countText() const { return m_countText; }
 
     // "tv", "laptop", "tablet" or "phone" for a device's label.
     Q_INVOKABLE static QString iconFor(const QString &label);
@@ -37,7 +38,7 @@ public:
 
 signals:
     void stateChanged();
-    void devicesChanged();
+    void countTextChanged();
     void unbindFinished(const QString &key, bool unbound);
     void toastRequested(const QString &text);
 
@@ -45,9 +46,12 @@ private:
     QCoro::Task<bool> _unbind(QString key);
     QCoro::Task<> _approve(QString code);
     void profileChanged();
+    void updateRows();
 
     QPointer<AppState> m_state;
     QList<QMetaObject::Connection> m_watching;
     // Unbound on the service but still in the profile held: the reload after the unbind failed.
     QSet<QString> m_gone;
+    KeyedListModel m_rows{{"key", "label", "icon"}};
+    QString m_countText;
 };

@@ -41,6 +41,26 @@ void SubscriptionController::refresh()
     if (m_selectedTariff.isEmpty() && !m_tariffs.isEmpty())
         m_selectedTariff = text(member(m_tariffs.first(), "code"));
     m_deviceCount = DeviceRules::from(config()).clamp(m_deviceCount);
+    changeAll();
+}
+
+void SubscriptionController::changeAll()
+{
+    QList<QVariantMap> rows;
+    for (const Json &tariff : m_tariffs) {
+        const QString code = text(member(tariff, "code"));
+        const Json *perMonth = member(tariff, "per_month");
+        const bool showPerMonth = perMonth && perMonth->is_number()
+            && integerPart(perMonth, 0) != integerPart(member(tariff, "price"), 0);
+        rows.append(QVariantMap{
+            {QStringLiteral("key"), code},
+            {QStringLiteral("name"), text(member(tariff, "name"))},
+            {QStringLiteral("price"), moneyText(priceOf(tariff))},
+            {QStringLiteral("perMonth"), showPerMonth ? moneyText(integerPart(perMonth, 0)) + QStringLiteral(" / мес") : QString()},
+            {QStringLiteral("selected"), code == m_selectedTariff},
+        });
+    }
+    m_tariffRows.setRows(rows);
     emit changed();
 }
 
@@ -113,31 +133,12 @@ QString SubscriptionController::link() const
     return m_state ? m_state->session().personalLink().value_or(QString()) : QString();
 }
 
-QVariantList SubscriptionController::tariffs() const
-{
-    QVariantList rows;
-    for (const Json &tariff : m_tariffs) {
-        const QString code = text(member(tariff, "code"));
-        const Json *perMonth = member(tariff, "per_month");
-        const bool showPerMonth = perMonth && perMonth->is_number()
-            && integerPart(perMonth, 0) != integerPart(member(tariff, "price"), 0);
-        rows.append(QVariantMap{
-            {QStringLiteral("code"), code},
-            {QStringLiteral("name"), text(member(tariff, "name"))},
-            {QStringLiteral("price"), moneyText(priceOf(tariff))},
-            {QStringLiteral("perMonth"), showPerMonth ? moneyText(integerPart(perMonth, 0)) + QStringLiteral(" / мес") : QString()},
-            {QStringLiteral("selected"), code == m_selectedTariff},
-        });
-    }
-    return rows;
-}
-
 void SubscriptionController::selectTariff(const QString &code)
 {
     if (code == m_selectedTariff)
         return;
     m_selectedTariff = code;
-    emit changed();
+    changeAll();
 }
 
 void SubscriptionController::setDeviceCount(double count)
@@ -146,7 +147,7 @@ void SubscriptionController::setDeviceCount(double count)
     if (clamped == m_deviceCount)
         return;
     m_deviceCount = clamped;
-    emit changed();
+    changeAll();
 }
 
 int SubscriptionController::deviceBase() const

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/json.h"
+#include "ui/keyed_list_model.h"
 
 #include <QColor>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AppState;
@@ -24,7 +24,8 @@ class SubscriptionController : public QObject {
     Q_PROPERTY(double shareLeft READ shareLeft NOTIFY changed)
     Q_PROPERTY(QString link READ link NOTIFY changed)
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
-    Q_PROPERTY(QVariantList tariffs READ tariffs NOTIFY changed)
+    // Rows of code (the key), name, price, perMonth and selected.
+    Q_PROPERTY(KeyedListModel *tariffs READ tariffs CONSTANT)
     Q_PROPERTY(QString selectedTariff READ selectedTariff WRITE selectTariff NOTIFY changed)
     Q_PROPERTY(double deviceCount READ deviceCount WRITE setDeviceCount NOTIFY changed)
     Q_PROPERTY(int deviceBase READ deviceBase NOTIFY changed)
@@ -53,7 +54,7 @@ public:
     double shareLeft() const;
     QString link() const;
     bool copied() const { return m_copies > 0; }
-    QVariantList tariffs() const;
+    KeyedListModel *tariffs() { return &m_tariffRows; }
     QString selectedTariff() const { return m_selectedTariff; }
     void selectTariff(const QString &code);
     double deviceCount() const { return m_deviceCount; }
@@ -87,6 +88,8 @@ signals:
 private:
     QCoro::Task<> _pay(QString method);
     void refresh();
+    // After any change of the choices or the documents: the tariff rows, then one notification.
+    void changeAll();
     const Json *profileDocument() const;
     const Json *config() const;
     Json sub() const;
@@ -100,6 +103,7 @@ private:
     QString m_selectedTariff;
     double m_deviceCount = 2.0;
     QList<Json> m_tariffs;
+    KeyedListModel m_tariffRows{{"key", "name", "price", "perMonth", "selected"}};
     bool m_busy = false;
     int m_copies = 0;
 };
