@@ -77,7 +77,7 @@ Item {
                             text: attachment.modelData.link || ""
                             color: Kl.hintBlue
                             font.family: Kl.monoFont
-                            font.pixelSize: 13
+                            size: 13
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }

@@ -50,8 +50,7 @@ KlDialog {
               ? "Это код телевизора рядом. Сверьте его с экраном и нажмите «Подключить»"
               : "Введите код с экрана телевизора или компьютера"
         color: Kl.dim
-        font.family: Kl.bodyFont
-        font.pixelSize: 13
+        size: 13
         wrapMode: Text.WordWrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -31,7 +31,8 @@ Pressable {
             KlText {
                 text: root.automatic ? "🌍" : root.parts.flag
                 font.family: Kl.emojiFont
-                font.pixelSize: root.large ? 26 : 22
+                size: root.large ? 26 : 22
+                scaled: false
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
@@ -39,26 +40,23 @@ Pressable {
             KlText {
                 text: root.shownName
                 color: Kl.text
-                font.family: Kl.bodyFont
                 font.bold: true
-                font.pixelSize: 17 * Kl.textScale
+                size: 17
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
             KlText {
                 text: "  ·  "
                 color: Kl.dim
-                font.family: Kl.bodyFont
-                font.pixelSize: 17 * Kl.textScale
+                size: 17
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
             KlText {
                 text: "сменить"
                 color: Kl.hintBlue
-                font.family: Kl.bodyFont
                 font.weight: Font.DemiBold
-                font.pixelSize: 17 * Kl.textScale
+                size: 17
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }

@@ -68,9 +68,8 @@ Item {
                 text: row.label
                 elide: Text.ElideRight
                 color: Kl.text
-                font.family: Kl.bodyFont
                 font.bold: true
-                font.pixelSize: 17 * Kl.textScale
+                size: 17
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

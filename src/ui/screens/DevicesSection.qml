@@ -33,7 +33,7 @@ Column {
             color: Kl.text
             font.family: Kl.headFont
             font.bold: true
-            font.pixelSize: 22 * Kl.textScale
+            size: 22
             Accessible.role: Accessible.Heading
             Accessible.name: text + ", " + devices.countText
         }
@@ -42,8 +42,7 @@ Column {
             anchors.verticalCenter: heading.verticalCenter
             text: devices.countText
             color: Kl.dim
-            font.family: Kl.bodyFont
-            font.pixelSize: 13 * Kl.textScale
+            size: 13
             Accessible.ignored: true
         }
     }

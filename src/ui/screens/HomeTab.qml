@@ -153,6 +153,7 @@ FocusScope {
                         icon: root.remedy.icon
                         buttonHeight: root.tv ? 72 : 52
                         labelSize: root.tv ? 22 : 16
+                        scaled: false
                         handler: remedyBlock.shown ? root.remedy.run : null
                     }
                     Item { width: 1; height: 4 }
@@ -165,8 +166,7 @@ FocusScope {
                             id: supportLink
                             text: "Не получается? Написать в поддержку"
                             color: Kl.dim
-                            font.family: Kl.bodyFont
-                            font.pixelSize: 15 * Kl.textScale
+                            size: 15
                         }
                     }
                 }

@@ -7,7 +7,7 @@ LoginPage {
     OrbitHero { anchors.horizontalCenter: parent.horizontalCenter }
     Gap { size: 8 }
     Reveal { delay: 80; width: parent.width; height: welcome.implicitHeight
-        LoginTitle { id: welcome; text: "Добро пожаловать"; font.pixelSize: 28 } }
+        LoginTitle { id: welcome; text: "Добро пожаловать"; size: 28 } }
     Gap { size: 8 }
     Reveal { delay: 140; width: parent.width; height: intro.implicitHeight
         LoginNote { id: intro; text: "Войдите, чтобы подключить VPN.\nПробные дни — бесплатно и без карты." } }
@@ -17,8 +17,7 @@ LoginPage {
         topPadding: 14
         text: page.screen.appState ? page.screen.appState.session.signedOutNotice : ""
         color: Kl.amber
-        font.family: Kl.bodyFont
-        font.pixelSize: 13
+        size: 13
         font.weight: Font.Medium
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
@@ -44,7 +43,7 @@ LoginPage {
             Row {
                 spacing: 6
                 padding: 6
-                KlText { text: "Другой способ"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 15 }
+                KlText { text: "Другой способ"; color: Kl.dim; size: 15 }
                 KlIcon { name: "chevron"; size: 18; color: Kl.dim; rotation: page.login.otherWaysOpen ? 180 : 0
                     anchors.verticalCenter: parent.verticalCenter
                     Behavior on rotation { NumberAnimation { duration: 250 } } }

@@ -5,8 +5,7 @@ import Korvalink
 KlText {
     width: parent ? parent.width : 0
     color: Kl.dim
-    font.family: Kl.bodyFont
-    font.pixelSize: 15
+    size: 15
     lineHeight: 1.3
     wrapMode: Text.WordWrap
     horizontalAlignment: Text.AlignHCenter

@@ -71,8 +71,7 @@ AuroraBackground {
                     width: parent.width
                     text: login.errorMessage
                     color: Kl.red
-                    font.family: Kl.bodyFont
-                    font.pixelSize: 13
+                    size: 13
                     font.weight: Font.Medium
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter

@@ -7,7 +7,7 @@ KlText {
     color: Kl.text
     font.family: Kl.headFont
     font.bold: true
-    font.pixelSize: 22
+    size: 22
     wrapMode: Text.WordWrap
     horizontalAlignment: Text.AlignHCenter
     Accessible.role: Accessible.Heading

@@ -10,7 +10,8 @@ LoginPage {
     LoginTitle { text: "Вход на телевизоре" }
     Gap { size: 8 }
     LoginNote {
-        font.pixelSize: page.screen.tvWide ? 22 : 15
+        size: page.screen.tvWide ? 22 : 15
+        scaled: false
         text: "Наведите камеру телефона на QR-код\nили откройте " + page.screen.webHost
             + "/tv и введите код.\nВ приложении на телефоне: «Подключить устройство» —\nоно найдёт это устройство рядом само"
     }
@@ -50,7 +51,8 @@ LoginPage {
         font.family: Kl.monoFont
         font.weight: Font.ExtraBold
         font.letterSpacing: 6
-        font.pixelSize: page.screen.tvWide ? 76 : 44
+        size: page.screen.tvWide ? 76 : 44
+        scaled: false
         horizontalAlignment: Text.AlignHCenter
         Accessible.name: "Код: " + page.login.tvCode.split("").join(" ")
     }

@@ -35,7 +35,8 @@ Column {
         color: root.tone
         font.family: Kl.headFont
         font.bold: true
-        font.pixelSize: root.large ? 30 : 22
+        size: root.large ? 30 : 22
+        scaled: false
         horizontalAlignment: Text.AlignHCenter
         Accessible.ignored: true
         onTextChanged: fade.restart()
@@ -48,8 +49,8 @@ Column {
             anchors.fill: parent
             text: root.subtitle
             color: Kl.dim
-            font.family: Kl.bodyFont
-            font.pixelSize: root.large ? 17 : 13
+            size: root.large ? 17 : 13
+            scaled: false
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             elide: Text.ElideRight

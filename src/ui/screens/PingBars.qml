@@ -14,8 +14,7 @@ Row {
     KlText {
         text: root.speed ? root.speed.label : ""
         color: Kl.dim
-        font.family: Kl.bodyFont
-        font.pixelSize: 12 * Kl.textScale
+        size: 12
         anchors.verticalCenter: parent.verticalCenter
         Accessible.ignored: true
     }
@@ -26,10 +25,10 @@ Row {
             model: 3
             delegate: Rectangle {
                 required property int index
-                width: 4
-                height: 4 * (index + 1) + 6
-                radius: 2
-                y: 18 - height
+                width: 4 * Kl.textScale
+                height: (4 * (index + 1) + 6) * Kl.textScale
+                radius: width / 2
+                y: 18 * Kl.textScale - height
                 color: index + 1 <= root.bars ? root.speed.color : "#29FFFFFF"
             }
         }

@@ -23,22 +23,25 @@ Glass {
         width: root.width - 32
         spacing: 14
         KlIcon {
+            id: leading
             name: root.icon
-            size: 22
+            size: 22 * Kl.textScale
             color: root.color === Kl.text ? Kl.hintBlue : root.color
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {
-            width: line.width - 36 - trailingHolder.width - (root.hasHandler ? 34 : 0)
+            // Every other item of the row and the spacing before it; the trailing holder is
+            // spaced even when empty.
+            width: line.width - leading.width - trailingHolder.width - 2 * line.spacing
+                   - (root.hasHandler ? chevron.width + line.spacing : 0)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             KlText {
                 width: parent.width
                 text: root.title
                 color: root.color
-                font.family: Kl.bodyFont
                 font.bold: true
-                font.pixelSize: 17 * Kl.textScale
+                size: 17
                 wrapMode: Text.WordWrap
             }
             KlText {
@@ -46,8 +49,7 @@ Glass {
                 visible: root.sub !== ""
                 text: root.sub
                 color: Kl.dim
-                font.family: Kl.bodyFont
-                font.pixelSize: 13 * Kl.textScale
+                size: 13
                 wrapMode: Text.WordWrap
             }
         }
@@ -58,9 +60,10 @@ Glass {
             anchors.verticalCenter: parent.verticalCenter
         }
         KlIcon {
+            id: chevron
             visible: root.hasHandler
             name: "forward"
-            size: 20
+            size: 20 * Kl.textScale
             color: Kl.dim
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -44,7 +44,7 @@ FocusScope {
                         color: Kl.text
                         font.family: Kl.headFont
                         font.bold: true
-                        font.pixelSize: 22 * Kl.textScale
+                        size: 22
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         Accessible.role: Accessible.Heading
@@ -54,8 +54,7 @@ FocusScope {
                         width: parent.width
                         text: profile.signInLine
                         color: Kl.dim
-                        font.family: Kl.bodyFont
-                        font.pixelSize: 15 * Kl.textScale
+                        size: 15
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         Accessible.role: Accessible.StaticText
@@ -67,8 +66,7 @@ FocusScope {
             KlText {
                 text: "Для опытных"
                 color: Kl.withAlpha(Kl.dim, 0.7)
-                font.family: Kl.bodyFont
-                font.pixelSize: 13 * Kl.textScale
+                size: 13
                 font.weight: Font.DemiBold
             }
             ProfileRow {

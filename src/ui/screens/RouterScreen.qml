@@ -40,7 +40,7 @@ FocusScope {
     Item {
         id: titleBar
         width: parent.width
-        height: 56
+        height: 56 * Kl.textScale
         Pressable {
             id: back
             x: 12
@@ -49,18 +49,17 @@ FocusScope {
             handler: () => root.close()
             Accessible.name: "Назад"
             Item {
-                width: 40
-                height: 40
-                KlIcon { anchors.centerIn: parent; name: "chevron"; size: 22; color: Kl.text; rotation: 90 }
+                width: 40 * Kl.textScale
+                height: width
+                KlIcon { anchors.centerIn: parent; name: "chevron"; size: 22 * Kl.textScale; color: Kl.text; rotation: 90 }
             }
         }
         KlText {
             anchors.centerIn: parent
             text: "VPN на роутер"
             color: Kl.text
-            font.family: Kl.bodyFont
             font.bold: true
-            font.pixelSize: 17
+            size: 17
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -76,7 +75,8 @@ FocusScope {
 
         Column {
             id: column
-            width: Math.min(560, scroller.width - 40)
+            // A line as long in words at every text scale.
+            width: Math.min(560 * Kl.textScale, scroller.width - 40)
             x: (scroller.width - width) / 2
             y: 8
             spacing: 14
@@ -183,8 +183,7 @@ FocusScope {
                     width: parent.width
                     text: router.error
                     color: Kl.red
-                    font.family: Kl.bodyFont
-                    font.pixelSize: 14 * Kl.textScale
+                    size: 14
                     wrapMode: Text.WordWrap
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
@@ -234,8 +233,7 @@ FocusScope {
                         width: parent.width - 30
                         text: router.progress
                         color: Kl.text
-                        font.family: Kl.bodyFont
-                        font.pixelSize: 15 * Kl.textScale
+                        size: 15
                         wrapMode: Text.WordWrap
                         anchors.verticalCenter: parent.verticalCenter
                     }

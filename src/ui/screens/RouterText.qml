@@ -6,9 +6,8 @@ KlText {
     property bool title: false
     width: parent ? parent.width : 0
     color: title ? Kl.text : Kl.dim
-    font.family: Kl.bodyFont
     font.bold: title
-    font.pixelSize: (title ? 17 : 15) * Kl.textScale
+    size: title ? 17 : 15
     lineHeight: 1.15
     wrapMode: Text.WordWrap
     Accessible.role: title ? Accessible.Heading : Accessible.StaticText

@@ -127,7 +127,7 @@ FocusScope {
             color: Kl.text
             font.family: Kl.headFont
             font.bold: true
-            font.pixelSize: 22 * Kl.textScale
+            size: 22
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -201,7 +201,7 @@ FocusScope {
                                     horizontalAlignment: Text.AlignHCenter
                                     text: rowItem.flag
                                     font.family: Kl.emojiFont
-                                    font.pixelSize: 26 * Kl.textScale
+                                    size: 26
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                                 Item { width: 14; height: 1 }
@@ -212,17 +212,15 @@ FocusScope {
                                         width: parent.width
                                         text: rowItem.name
                                         color: Kl.text
-                                        font.family: Kl.bodyFont
                                         font.bold: true
-                                        font.pixelSize: 17 * Kl.textScale
+                                        size: 17
                                         elide: Text.ElideRight
                                     }
                                     KlText {
                                         width: parent.width
                                         text: rowItem.subtitle
                                         color: Kl.dim
-                                        font.family: Kl.bodyFont
-                                        font.pixelSize: 13 * Kl.textScale
+                                        size: 13
                                         elide: Text.ElideRight
                                         maximumLineCount: 1
                                     }

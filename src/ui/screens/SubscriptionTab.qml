@@ -33,7 +33,7 @@ FocusScope {
                 color: Kl.text
                 font.family: Kl.headFont
                 font.bold: true
-                font.pixelSize: 28 * Kl.textScale
+                size: 28
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -56,8 +56,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: plan.tariffName
                             color: Kl.dim
-                            font.family: Kl.bodyFont
-                            font.pixelSize: 13 * Kl.textScale
+                            size: 13
                         }
                     }
                     Row {
@@ -68,7 +67,7 @@ FocusScope {
                             text: Math.round(shown)
                             font.family: Kl.headFont
                             font.bold: true
-                            font.pixelSize: 56
+                            font.pixelSize: 56 * Kl.textScale
                             Component.onCompleted: shown = Qt.binding(() => plan.daysLeft)
                             Behavior on shown { NumberAnimation { duration: Kl.calm ? 0 : 1100; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
                         }
@@ -76,8 +75,7 @@ FocusScope {
                             anchors.verticalCenter: days.verticalCenter
                             text: KlRules.dayWord(plan.daysLeft) + "\nосталось"
                             color: Kl.dim
-                            font.family: Kl.bodyFont
-                            font.pixelSize: 15 * Kl.textScale
+                            size: 15
                         }
                     }
                     Rectangle {
@@ -116,13 +114,13 @@ FocusScope {
                         width: parent.width - 12 - badge.width
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
-                        KlText { text: "Ваша личная ссылка"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 12 * Kl.textScale }
+                        KlText { text: "Ваша личная ссылка"; color: Kl.dim; size: 12 }
                         KlText {
                             width: parent.width
                             text: plan.link.replace(/^https?:\/\//, "")
                             color: Kl.text
                             font.family: Kl.monoFont
-                            font.pixelSize: 14
+                            size: 14
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
@@ -143,7 +141,7 @@ FocusScope {
                             border.color: "#29FFFFFF"
                             opacity: plan.copied ? 0 : 1
                             Behavior on opacity { NumberAnimation { duration: 250 } }
-                            KlText { id: copyLabel; anchors.centerIn: parent; text: "Копировать"; color: Kl.text; font.family: Kl.bodyFont; font.pixelSize: 13 }
+                            KlText { id: copyLabel; anchors.centerIn: parent; text: "Копировать"; color: Kl.text; size: 13 }
                         }
                         StatusPill {
                             id: copiedPill
@@ -162,7 +160,7 @@ FocusScope {
                 color: Kl.text
                 font.family: Kl.headFont
                 font.bold: true
-                font.pixelSize: 22 * Kl.textScale
+                size: 22
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -205,9 +203,8 @@ FocusScope {
                                 width: parent.width - 36 - prices.width - 14
                                 text: row.name
                                 color: Kl.text
-                                font.family: Kl.bodyFont
                                 font.bold: true
-                                font.pixelSize: 17 * Kl.textScale
+                                size: 17
                                 elide: Text.ElideRight
                                 anchors.verticalCenter: parent.verticalCenter
                             }
@@ -218,17 +215,15 @@ FocusScope {
                                     anchors.right: parent.right
                                     text: row.price
                                     color: Kl.text
-                                    font.family: Kl.bodyFont
                                     font.bold: true
-                                    font.pixelSize: 17 * Kl.textScale
+                                    size: 17
                                 }
                                 KlText {
                                     anchors.right: parent.right
                                     visible: row.perMonth !== ""
                                     text: row.perMonth
                                     color: Kl.dim
-                                    font.family: Kl.bodyFont
-                                    font.pixelSize: 12 * Kl.textScale
+                                    size: 12
                                 }
                             }
                         }
@@ -246,22 +241,21 @@ FocusScope {
                     Item {
                         width: parent.width
                         height: count.height
-                        KlText { text: "Устройств"; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; anchors.verticalCenter: parent.verticalCenter }
+                        KlText { text: "Устройств"; color: Kl.text; font.bold: true; size: 17; anchors.verticalCenter: parent.verticalCenter }
                         KlText {
                             id: count
                             anchors.right: parent.right
                             text: Math.round(plan.deviceCount)
                             color: Kl.text
                             font.family: Kl.headFont
-                            font.pixelSize: 20
+                            size: 20
                         }
                     }
                     KlText {
                         width: parent.width
                         text: plan.deviceHint
                         color: Kl.dim
-                        font.family: Kl.bodyFont
-                        font.pixelSize: 13 * Kl.textScale
+                        size: 13
                         wrapMode: Text.WordWrap
                     }
                     KlSlider {
@@ -289,23 +283,22 @@ FocusScope {
                     width: parent.width
                     spacing: 6
                     Accessible.ignored: true
-                    KlText { text: "К оплате"; color: Kl.dim; font.family: Kl.bodyFont; font.pixelSize: 13 * Kl.textScale; Accessible.ignored: true }
-                    BrandText { text: plan.payPrice; font.family: Kl.headFont; font.bold: true; font.pixelSize: 40; Accessible.ignored: true }
-                    KlText { text: plan.payDays; color: Kl.text; font.family: Kl.bodyFont; font.bold: true; font.pixelSize: 17 * Kl.textScale; Accessible.ignored: true }
+                    KlText { text: "К оплате"; color: Kl.dim; size: 13; Accessible.ignored: true }
+                    BrandText { text: plan.payPrice; font.family: Kl.headFont; font.bold: true; font.pixelSize: 40 * Kl.textScale; Accessible.ignored: true }
+                    KlText { text: plan.payDays; color: Kl.text; font.bold: true; size: 17; Accessible.ignored: true }
                     KlText {
                         width: parent.width
                         visible: plan.extraLine !== ""
                         text: plan.extraLine
                         color: Kl.dim
-                        font.family: Kl.bodyFont
-                        font.pixelSize: 13 * Kl.textScale
+                        size: 13
                         wrapMode: Text.WordWrap
                         Accessible.ignored: true
                     }
                     Row {
                         spacing: 6
                         KlIcon { name: "check"; size: 18; color: Kl.green }
-                        KlText { text: "Без автосписаний"; color: Kl.green; font.family: Kl.bodyFont; font.weight: Font.DemiBold; font.pixelSize: 14 * Kl.textScale; Accessible.ignored: true }
+                        KlText { text: "Без автосписаний"; color: Kl.green; font.weight: Font.DemiBold; size: 14; Accessible.ignored: true }
                     }
                 }
             }

@@ -43,7 +43,7 @@ FocusScope {
             color: Kl.text
             font.family: Kl.headFont
             font.bold: true
-            font.pixelSize: 28 * Kl.textScale
+            size: 28
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -158,8 +158,7 @@ FocusScope {
                 width: attachRow.width - 30
                 text: "Приложить отчёт об ошибках (" + support.reportLines + ") — без ссылок и ключей"
                 color: Kl.dim
-                font.family: Kl.bodyFont
-                font.pixelSize: 13 * Kl.textScale
+                size: 13
                 wrapMode: Text.WordWrap
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -202,7 +201,7 @@ FocusScope {
                     selectionColor: "#554F7CFF"
                     selectByMouse: true
                     font.family: Kl.bodyFont
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * Kl.textScale
                     Accessible.role: Accessible.EditableText
                     Accessible.name: "Сообщение в поддержку"
                     // Tab and Shift+Tab leave the field, as from any other field; a message
@@ -227,7 +226,7 @@ FocusScope {
                         visible: input.text === ""
                         text: "Напишите сообщение…"
                         color: "#737BA3"
-                        font: input.font
+                        size: 16 // as the input
                     }
                 }
             }

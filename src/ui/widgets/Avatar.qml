@@ -24,8 +24,8 @@ Rectangle {
         anchors.centerIn: parent
         text: root.initials
         color: "white"
-        font.family: Kl.bodyFont
         font.bold: true
-        font.pixelSize: root.size * 0.38
+        size: root.size * 0.38
+        scaled: false
     }
 }

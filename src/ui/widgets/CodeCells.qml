@@ -43,7 +43,7 @@ FocusScope {
                     color: Kl.text
                     font.family: Kl.monoFont
                     font.bold: true
-                    font.pixelSize: 22
+                    size: 22
                     onTextChanged: if (text !== "") pop.restart()
                     NumberAnimation { id: pop; target: digit; property: "scale"; from: 0.6; to: 1; duration: 150 }
                 }

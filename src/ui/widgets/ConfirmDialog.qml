@@ -33,8 +33,7 @@ KlDialog {
         width: parent.width
         text: root.text
         color: Kl.dim
-        font.family: Kl.bodyFont
-        font.pixelSize: 15
+        size: 15
         lineHeight: 1.2
         wrapMode: Text.WordWrap
         Accessible.role: Accessible.StaticText

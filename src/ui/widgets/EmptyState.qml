@@ -23,8 +23,7 @@ Column {
         width: root.width
         text: root.title
         color: Kl.text
-        font.family: Kl.bodyFont
-        font.pixelSize: 17 * Kl.textScale
+        size: 17
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
@@ -35,8 +34,7 @@ Column {
         width: root.width
         text: root.text
         color: Kl.dim
-        font.family: Kl.bodyFont
-        font.pixelSize: 13 * Kl.textScale
+        size: 13
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         Accessible.ignored: true

@@ -25,8 +25,7 @@ Column {
     KlText {
         text: root.label
         color: Kl.hintBlue
-        font.family: Kl.bodyFont
-        font.pixelSize: 17 * Kl.textScale
+        size: 17
         font.bold: true
         anchors.horizontalCenter: parent.horizontalCenter
         Accessible.ignored: true

@@ -14,6 +14,9 @@ FocusScope {
     property real buttonHeight: 52
     property real labelSize: 16
     property bool autofocus: false
+    // Grows with the screen's text scale; false where the layout sizes the button itself.
+    property bool scaled: true
+    readonly property real unit: scaled ? Kl.textScale : 1
     // Where Tab and Shift+Tab go from here; null: the window's order. On the press area itself,
     // since the focused item takes Tab before its parents see it.
     property Item tabNext: null
@@ -24,7 +27,7 @@ FocusScope {
     readonly property alias pressable: press
 
     implicitWidth: 240
-    implicitHeight: buttonHeight
+    implicitHeight: buttonHeight * unit
     opacity: hasHandler ? 1 : 0.5
     Behavior on opacity  {
         NumberAnimation {
@@ -47,7 +50,7 @@ FocusScope {
 
         Item {
             width: root.width
-            height: root.buttonHeight
+            height: root.implicitHeight
 
             KlGlow {
                 visible: !root.outlined
@@ -87,20 +90,20 @@ FocusScope {
                 KlIcon {
                     visible: root.icon !== ""
                     name: root.icon
-                    size: 20
+                    size: 20 * root.unit
                     color: root.kind === "danger" ? Kl.red : "white"
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 KlText {
                     text: root.label
                     color: root.kind === "danger" ? Kl.red : "white"
-                    font.family: Kl.bodyFont
                     font.bold: true
-                    font.pixelSize: root.labelSize
+                    size: root.labelSize
+                    scaled: root.scaled
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 10
                     elide: Text.ElideRight
-                    width: Math.min(implicitWidth, parent.parent.width - 24 - (root.icon !== "" ? 30 : 0))
+                    width: Math.min(implicitWidth, parent.parent.width - 24 - (root.icon !== "" ? 30 * root.unit : 0))
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

@@ -58,9 +58,8 @@ FocusScope {
                 width: parent.width
                 text: root.title
                 color: Kl.text
-                font.family: Kl.bodyFont
                 font.bold: true
-                font.pixelSize: 17
+                size: 17
                 wrapMode: Text.WordWrap
                 Accessible.role: Accessible.Heading
                 Accessible.name: text

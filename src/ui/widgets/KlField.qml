@@ -30,7 +30,7 @@ Rectangle {
         verticalAlignment: TextInput.AlignVCenter
         color: Kl.text
         font.family: Kl.bodyFont
-        font.pixelSize: 17
+        font.pixelSize: 17 * Kl.textScale
         clip: true
         selectionColor: "#554F7CFF"
         selectByMouse: true
@@ -43,7 +43,7 @@ Rectangle {
             visible: input.text === ""
             text: root.hint
             color: "#737BA3"
-            font: input.font
+            size: 17 // as the input
         }
     }
 }

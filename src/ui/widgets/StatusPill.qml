@@ -37,8 +37,7 @@ Rectangle {
         KlText {
             text: root.text
             color: root.tone
-            font.family: Kl.bodyFont
-            font.pixelSize: 13 * Kl.textScale
+            size: 13
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
         }

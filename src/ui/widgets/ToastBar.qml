@@ -38,8 +38,7 @@ Item {
             width: Math.min(implicitWidth, root.width - 72)
             text: root.message
             color: Kl.text
-            font.family: Kl.bodyFont
-            font.pixelSize: 15 * Kl.textScale
+            size: 15
             lineHeight: 1.45
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
