@@ -82,6 +82,7 @@ Item {
         }
     }
     Avatar { id: avatar; name: "  анна   мария "; seed: -8 }
+    ConfirmDialog { id: question; anchors.fill: parent; z: 10 }
 
     TestCase {
         name: "Components"
@@ -141,6 +142,25 @@ Item {
             verify(!pressable.pressed, "losing the focus lets go")
             keyRelease(Qt.Key_Space)
             compare(scene.taps, 0)
+        }
+
+        function test_aQuestionWearsTheRingOnlyWhenTheKeyboardOpenedIt() {
+            const cancel = question.cancelButton.pressable
+            for (const keyboard of [false, true]) {
+                if (keyboard) {
+                    liveButton.pressable.forceActiveFocus(Qt.TabFocusReason)
+                    keyClick(Qt.Key_Tab)
+                } else
+                    mouseClick(pressable)
+                question.ask("Отключить «iPhone»?", "", "Отключить", true, null)
+                verify(cancel.activeFocus)
+                compare(cancel.visualFocus, keyboard, "ring when opened by " + (keyboard ? "keyboard" : "pointer"))
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => pressable.activeFocus, 1000, "back where it was opened from")
+                tryVerify(() => !question.visible)
+                compare(pressable.visualFocus, keyboard)
+            }
+            scene.taps = 0
         }
 
         function test_clickFocusIsNoTabStop() {

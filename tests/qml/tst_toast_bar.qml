@@ -22,5 +22,15 @@ Item {
             Kl.toastFrom(leaving, "Сессия завершена. Войдите снова")
             compare(bar.message, "С текущего экрана")
         }
+        function test_itFloatsOverTheScreensAreaOrNearTheEdge() {
+            const shown = findChild(bar, "toastBar")
+            Kl.toast("Скопировано")
+            compare(shown.y + shown.height, 400 - 24)
+            compare(shown.x + shown.width / 2, 200)
+            Kl.toastArea = Qt.rect(116, 0, 200, 300) // a content column above a bottom bar
+            compare(shown.y + shown.height, 300)
+            compare(shown.x + shown.width / 2, 216)
+            Kl.toastArea = Qt.rect(0, 0, 0, 0)
+        }
     }
 }

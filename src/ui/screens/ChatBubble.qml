@@ -9,6 +9,7 @@ Item {
     required property string text
     required property bool fromUser
     required property var items
+    // The widest a bubble gets; the tab gives 78 % of the window, not of the list.
     property real maxWidth: 520
     signal copyRequested(string link)
     signal humanRequested(string url)
@@ -16,21 +17,21 @@ Item {
     width: parent ? parent.width : 0
     height: bubble.height
 
-    Rectangle {
+    Item {
         id: bubble
-        readonly property real room: Math.min(root.maxWidth, root.width * 0.78)
+        readonly property real room: Math.min(root.maxWidth, root.width)
         width: Math.min(room, Math.max(body.implicitWidth, 60) + 28)
         height: body.implicitHeight + 24
         x: root.fromUser ? root.width - width : 0
-        radius: 18
-        color: root.fromUser ? "transparent" : "#0DFFFFFF"
-        border.width: root.fromUser ? 0 : 1
-        border.color: "#1AFFFFFF"
-        BrandFill { // the user's lower right corner is the sharper one
+        // The user's lower right corner is the sharper one, the others' upper left.
+        BrandFill {
             anchors.fill: parent
-            visible: root.fromUser
             cornerRadius: 18
-            bottomRightRadius: 6
+            bottomRightRadius: root.fromUser ? 6 : 18
+            topLeftRadius: root.fromUser ? 18 : 6
+            from: root.fromUser ? Kl.accent : "#0DFFFFFF"
+            to: root.fromUser ? Kl.accentEnd : "#0DFFFFFF"
+            strokeColor: root.fromUser ? "transparent" : "#1AFFFFFF"
         }
 
         Column {
@@ -67,6 +68,7 @@ Item {
                         height: linkText.implicitHeight + 24
                         padding: 0
                         radius: 12
+                        fill: "#59000000" // dark, as a well in the bubble
                         handler: () => root.copyRequested(attachment.modelData.link)
                         Accessible.name: "Скопировать ссылку " + (attachment.modelData.link || "")
                         KlText {

@@ -102,6 +102,8 @@ Item {
             } else if (card.x < -row.width * 0.4) {
                 slide.to = -row.width
                 slide.restart()
+                // The question returns here, not to the top of the list, when cancelled.
+                unbind.forceActiveFocus(Qt.MouseFocusReason)
                 row.unbindAsked()
             } else {
                 row.settle()

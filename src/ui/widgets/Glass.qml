@@ -11,6 +11,8 @@ FocusScope {
     property real radius: 22
     // False for cards in a list that moves the keyboard focus itself (arrows, Tab).
     property bool tabStop: true
+    // The fill when not selected: the faint white of a card, or a dark well inside one.
+    property color fill: "#0BFFFFFF"
     default property alias content: body.data
     readonly property bool hasHandler: handler !== null && handler !== undefined
 
@@ -37,7 +39,7 @@ FocusScope {
             width: root.width
             height: root.height
             radius: root.radius
-            color: root.selected ? "#12FFFFFF" : "#0BFFFFFF"
+            color: root.selected ? "#12FFFFFF" : root.fill
             border.width: 1
             border.color: root.selected ? Kl.withAlpha(Kl.accent, 0.55) : "#17FFFFFF"
             Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }

@@ -55,6 +55,9 @@ QtObject {
     function openRouter() { routerRequested() }
 
     signal toastRequested(string text)
+    // Where toasts float, in window coordinates: centred on the area, their bottom on its
+    // bottom. The shell gives its content column above the bottom bar; empty: the window.
+    property rect toastArea: Qt.rect(0, 0, 0, 0)
     // Replaces the toast shown now, if any.
     function toast(text) { toastRequested(text) }
     // A screen's toast, shown only while the screen is current: one that is fading out (a

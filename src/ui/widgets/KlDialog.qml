@@ -13,17 +13,20 @@ FocusScope {
     // Escape or a tap outside the panel.
     signal dismissed()
 
-    // Opens with the keyboard on `first`.
+    // Opens with the keyboard on `first`; its ring shows only when the keyboard opened the
+    // dialog (the control it came from wore the ring).
     function show(first) {
         returnFocus = Window.activeFocusItem
+        const byKeyboard = returnFocus !== null && returnFocus.visualFocus === true
         opened = true
-        first.forceActiveFocus(Qt.TabFocusReason)
+        first.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     function hide() {
         opened = false
         const back = returnFocus
+        const reason = Window.activeFocusItem && Window.activeFocusItem.visualFocus === true ? Qt.TabFocusReason : Qt.OtherFocusReason
         returnFocus = null
-        Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus() })
+        Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus(reason) })
     }
 
     visible: opened || opacity > 0 // at once: the keyboard may move on before the first frame

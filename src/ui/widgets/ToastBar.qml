@@ -1,11 +1,13 @@
 import QtQuick
 import Korvalink
 
-// The floating message bar at the bottom of the window: one message at a time, 4 s each.
+// The floating message bar at the bottom of the shown screen: one message at a time, 4 s each.
 Item {
     id: root
     anchors.fill: parent
     property string message
+    // Near the window's edge when no screen says where.
+    readonly property rect area: Kl.toastArea.width > 0 ? Kl.toastArea : Qt.rect(0, 0, width, height - 24)
 
     Connections {
         target: Kl
@@ -19,13 +21,13 @@ Item {
 
     Rectangle {
         id: bar
+        objectName: "toastBar"
         opacity: 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 96
-        width: Math.min(label.implicitWidth + 40, root.width - 32)
+        x: root.area.x + (root.area.width - width) / 2
+        y: root.area.y + root.area.height - height
+        width: Math.min(label.implicitWidth + 40, root.area.width - 32)
         height: label.implicitHeight + 24
         radius: height / 2
         color: Kl.toastFill
@@ -35,7 +37,7 @@ Item {
         KlText {
             id: label
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, root.width - 72)
+            width: Math.min(implicitWidth, root.area.width - 72)
             text: root.message
             color: Kl.text
             size: 15
