@@ -60,7 +60,7 @@ Item {
                     id: attachment
                     required property var modelData
                     width: body.width
-                    height: modelData.kind === "link" ? linkBox.height : modelData.kind === "human" ? 44 : 0
+                    height: modelData.kind === "link" ? linkBox.height : modelData.kind === "human" ? humanButton.height : 0
                     Glass {
                         id: linkBox
                         visible: attachment.modelData.kind === "link"
@@ -85,6 +85,7 @@ Item {
                         }
                     }
                     KlButton {
+                        id: humanButton
                         visible: attachment.modelData.kind === "human"
                         width: parent.width
                         kind: "telegram"

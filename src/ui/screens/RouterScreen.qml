@@ -130,9 +130,13 @@ FocusScope {
                         [RouterController.Install]: ": можно поставить ✓"
                     })[result.verdict]
                 }
-                RouterText {
+                Column {
                     visible: result.verdict === RouterController.Unsupported
-                    text: "У этого роутера закрытая прошивка — сторонний VPN на неё не ставится. Что можно сделать:\n• поставить Korvalink на каждое устройство — VPN будет включаться сам;\n• купить недорогой роутер с OpenWrt (например, Xiaomi AX3000T, Cudy, GL.iNet) и подключить его за этим — VPN поставим в одно нажатие."
+                    width: parent.width
+                    spacing: 4
+                    RouterText { text: "У этого роутера закрытая прошивка — сторонний VPN на неё не ставится. Что можно сделать:" }
+                    RouterText { bullet: true; text: "поставить Korvalink на каждое устройство — VPN будет включаться сам;" }
+                    RouterText { bullet: true; text: "купить недорогой роутер с OpenWrt (например, Xiaomi AX3000T, Cudy, GL.iNet) и подключить его за этим — VPN поставим в одно нажатие." }
                 }
                 RouterText {
                     visible: result.verdict === RouterController.Soon
@@ -146,7 +150,7 @@ FocusScope {
                     visible: result.verdict === RouterController.Flashable
                     width: parent.width
                     kind: "ghost"
-                    icon: "forward"
+                    icon: "open"
                     label: "Инструкция по перепрошивке"
                     handler: () => router.openGuide()
                 }

@@ -303,24 +303,29 @@ FocusScope {
                 }
             }
 
-            KlButton {
+            // The ways to pay, 10 apart; the devices 26 below them.
+            Column {
                 width: parent.width
-                kind: plan.renewalDue ? "primary" : "ghost"
-                icon: "bank"
-                label: plan.sbpLabel
-                loading: plan.busy
-                handler: plan.tariffs.count > 0 && !plan.busy ? () => plan.pay("sbp") : null
-            }
-            KlButton {
-                visible: plan.cryptoEnabled
-                width: parent.width
-                kind: "ghost"
-                icon: "crypto"
-                label: "Криптовалютой"
-                handler: plan.tariffs.count > 0 ? () => plan.pay("crypto") : null
+                spacing: 10
+                KlButton {
+                    width: parent.width
+                    kind: plan.renewalDue ? "primary" : "ghost"
+                    icon: "bank"
+                    label: plan.sbpLabel
+                    loading: plan.busy
+                    handler: plan.tariffs.count > 0 && !plan.busy ? () => plan.pay("sbp") : null
+                }
+                KlButton {
+                    visible: plan.cryptoEnabled
+                    width: parent.width
+                    kind: "ghost"
+                    icon: "crypto"
+                    label: "Криптовалютой"
+                    handler: plan.tariffs.count > 0 ? () => plan.pay("crypto") : null
+                }
             }
 
-            Gap { size: 12 }
+            Gap { size: 26 - 2 * column.spacing }
             DevicesSection { width: parent.width }
         }
     }

@@ -69,6 +69,7 @@ FocusScope {
             id: messages
             width: conversation.width
             spacing: 10
+            bottomPadding: 36 // room for the glow of a button in the last message
             Repeater {
                 model: root.chat
                 delegate: Reveal {

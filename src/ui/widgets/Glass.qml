@@ -14,6 +14,8 @@ FocusScope {
     // The fill when not selected: the faint white of a card, or a dark well inside one.
     property color fill: "#0BFFFFFF"
     default property alias content: body.data
+    // A scroller shows the whole card when a control inside it takes the focus.
+    readonly property bool revealWhole: true
     readonly property bool hasHandler: handler !== null && handler !== undefined
 
     Accessible.ignored: true // its button, or its content, is what a screen reader meets

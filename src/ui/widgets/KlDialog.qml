@@ -50,6 +50,7 @@ FocusScope {
         color: "#0A0E22"
         border.width: 1
         border.color: "#29FFFFFF"
+        clip: true // a primary button's glow stays inside the panel
         MouseArea { anchors.fill: parent }
         Column {
             id: column

@@ -41,7 +41,8 @@ Item {
         "linkoff": "M10 14 L14 10 M8.5 12.5 L6.5 14.5 A3.2 3.2 0 0 0 11 19 L13 17 M15.5 11.5 L17.5 9.5 A3.2 3.2 0 0 0 13 5 L11 7 M4 4 L20 20",
         "bluetooth": "M7 7 L17 16 L12 21 L12 3 L17 8 L7 17",
         "up": "M12 19 L12 5 M6 11 L12 5 L18 11",
-        "copy": "M9 9 L19 9 L19 19 L9 19 Z M5 15 L5 5 L15 5"
+        "copy": "M9 9 L19 9 L19 19 L9 19 Z M5 15 L5 5 L15 5",
+        "open": "M19 13 L19 19 Q19 20 18 20 L5 20 Q4 20 4 19 L4 6 Q4 5 5 5 L11 5 M14 3 L21 3 L21 10 M21 3 L11 13"
     })
     readonly property bool closedShape: name === "shield" || name === "premium" || name === "person"
 

@@ -18,9 +18,17 @@ Flickable {
         if (!inside || !root.visible)
             return
         const margin = 16
+        const shown = root.height - root.bottomInset
+        // A control in a card brings the whole card, when it fits (a slider with its count).
+        for (let i = item.parent; i && i !== root.contentItem; i = i.parent) {
+            if (i.revealWhole === true) {
+                if (i.height + 2 * margin <= shown)
+                    item = i
+                break
+            }
+        }
         const top = item.mapToItem(root.contentItem, 0, 0).y
         const bottom = top + item.height
-        const shown = root.height - root.bottomInset
         if (top - margin < root.contentY)
             root.contentY = Math.max(0, top - margin)
         else if (bottom + margin > root.contentY + shown)

@@ -1,5 +1,7 @@
 #include "ui/widgets/control_item.h"
 
+#include <QKeyEvent>
+
 KlControlItem::KlControlItem(QQuickItem *parent) : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -25,6 +27,19 @@ void KlControlItem::focusOutEvent(QFocusEvent *event)
 {
     QQuickItem::focusOutEvent(event);
     setVisualFocus(false);
+}
+
+void KlControlItem::keyPressEvent(QKeyEvent *event)
+{
+    // Tab from the only stop of the window lands where it was: the keyboard is in use all the
+    // same, so the ring shows.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && hasActiveFocus() && nextItemInFocusChain(event->key() == Qt::Key_Tab) == this) {
+        setVisualFocus(true);
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void KlControlItem::setVisualFocus(bool visualFocus)

@@ -24,6 +24,8 @@ protected:
     void setPressed(bool pressed);
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Keys the control does not use; subclasses pass theirs on here.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setVisualFocus(bool visualFocus);

@@ -40,7 +40,7 @@ void KlPressArea::mouseUngrabEvent()
 void KlPressArea::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Space) {
-        event->ignore();
+        KlControlItem::keyPressEvent(event);
         return;
     }
     if (!event->isAutoRepeat()) {

@@ -96,7 +96,7 @@ void KlSliderArea::keyPressEvent(QKeyEvent *event)
     else if (event->key() == Qt::Key_Right)
         increase();
     else
-        event->ignore();
+        KlControlItem::keyPressEvent(event);
 }
 
 qreal KlSliderArea::fitted(qreal value) const
