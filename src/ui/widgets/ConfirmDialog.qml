@@ -8,7 +8,7 @@ KlDialog {
     property string action
     property bool danger: false
     property var answer: null
-    readonly property Item cancelButton: actions.cancelButton
+    readonly property KlButton cancelButton: actions.cancelButton
 
     function ask(title, text, action, danger, answer) {
         root.title = title

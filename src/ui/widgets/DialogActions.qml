@@ -6,7 +6,7 @@ Row {
     id: root
     property string action
     property bool danger: false
-    readonly property Item cancelButton: cancel
+    readonly property KlButton cancelButton: cancel
     readonly property Item confirmButton: confirm
     // Where Tab leaves the pair; without them it goes round the two.
     property Item nextItem: null

@@ -17,14 +17,14 @@ FocusScope {
     // dialog (the control it came from wore the ring).
     function show(first) {
         returnFocus = Window.activeFocusItem
-        const byKeyboard = returnFocus !== null && returnFocus.visualFocus === true
+        const byKeyboard = (returnFocus as KlControlItem)?.visualFocus ?? false
         opened = true
         first.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     function hide() {
         opened = false
         const back = returnFocus
-        const reason = Window.activeFocusItem && Window.activeFocusItem.visualFocus === true ? Qt.TabFocusReason : Qt.OtherFocusReason
+        const reason = (Window.activeFocusItem as KlControlItem)?.visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
         returnFocus = null
         Qt.callLater(() => { if (back && back.visible) back.forceActiveFocus(reason) })
     }

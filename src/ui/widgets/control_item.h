@@ -7,7 +7,8 @@
 // Shift+Tab or a shortcut), never after a click or when the program moved it.
 class KlControlItem : public QQuickItem {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("The base of the house controls")
     Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
     Q_PROPERTY(bool visualFocus READ hasVisualFocus NOTIFY visualFocusChanged)
 
