@@ -54,6 +54,7 @@ Column {
         title: "Пока нет устройств"
         text: "Войдите в Korvalink на телефоне или компьютере — они появятся здесь."
     }
+    Gap { size: 12; visible: devices.devices.count === 0 } // the button clear of the text
     DeviceList {
         id: rows
         width: parent.width

@@ -15,8 +15,8 @@ FocusScope {
     signal edited(string text)
     signal completed()
 
-    implicitWidth: 6 * 52 + 5 * 8
-    implicitHeight: 60
+    implicitWidth: (6 * 52 + 5 * 8) * Kl.textScale
+    implicitHeight: 60 * Kl.textScale
     // The hidden field is what a screen reader edits; the cells are its picture.
     Accessible.ignored: true
 
@@ -30,7 +30,7 @@ FocusScope {
                 readonly property bool filled: index < root.text.length
                 readonly property bool next: index === root.text.length
                 width: (root.width - 40) / 6
-                height: 60
+                height: root.height
                 radius: 14
                 color: "#47000000"
                 border.width: next && input.activeFocus ? 1.5 : 1

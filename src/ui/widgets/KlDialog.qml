@@ -43,7 +43,7 @@ FocusScope {
     }
     Rectangle {
         id: panel
-        width: Math.min(root.contentWidth + 48, root.width - 40)
+        width: Math.min(root.contentWidth * Kl.textScale + 48, root.width - 40)
         height: column.implicitHeight + 48
         anchors.centerIn: parent
         radius: 24
