@@ -37,6 +37,8 @@ void ErrorLog::install(Preferences &preferences)
     setUncaughtHook(&ErrorLog::reportUncaught);
 }
 
+void ErrorLog::uninstall() { store() = nullptr; }
+
 void ErrorLog::watch(QQmlEngine &engine)
 {
     // The engine prints its own report to the console; the log keeps a copy of each error.

@@ -16,6 +16,8 @@ public:
 
     // Routes errors escaping detached tasks and timer jobs here, using `store` from now on.
     static void install(Preferences &store);
+    // Stops using that store (it is going away); errors are dropped until the next install.
+    static void uninstall();
     // Also records what the QML engine reports while building or drawing the interface.
     static void watch(QQmlEngine &engine);
 

@@ -24,3 +24,14 @@ inline void forEachObjectOf(QQuickItem *item, const char *className, const std::
     for (QQuickItem *child : item->childItems())
         forEachObjectOf(child, className, run);
 }
+
+// Runs `run` on every item under `item` (itself included) whose QML type is `typeName`, a
+// type written in QML (its class is named after it) or in C++.
+inline void forEachItemOfType(QQuickItem *item, const char *typeName, const std::function<void(QQuickItem *)> &run)
+{
+    const QByteArray className = item->metaObject()->className();
+    if (className == typeName || className.startsWith(QByteArray(typeName) + "_QMLTYPE_"))
+        run(item);
+    for (QQuickItem *child : item->childItems())
+        forEachItemOfType(child, typeName, run);
+}

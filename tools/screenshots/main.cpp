@@ -2,6 +2,7 @@
 // the sizes a scene names), so anyone can look at what users see:
 // build/screenshots/<scene>-<width>x<height>.png. A second argument picks scenes by name.
 #include "app/async.h"
+#include "app/error_log.h"
 #include "app/theme.h"
 #include "dev_service.h"
 #include "nearby/nearby.h"
@@ -18,14 +19,17 @@
 #include "state/app_state.h"
 #include "support/find_item.h"
 #include "support/ssh_server.h"
+#include "ui/screens/devices_controller.h"
 #include "ui/screens/profile_controller.h"
 #include "ui/screens/router_controller.h"
 #include "ui/screens/subscription_controller.h"
+#include "ui/screens/support_controller.h"
 #include "ui/widgets/frame_clock.h"
 
 #include <QCoroSignal>
 #include <QDir>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QMap>
 #include <QQmlApplicationEngine>
@@ -198,7 +202,20 @@ struct Scene {
     bool hintSeen = false;
     bool linksOpen = false;
     bool calm = false;
+    QStringList errorLines = {}; // in the error log, for the support report
 };
+
+// `first`, then `run` on the screen's controller of type T once the screen is built.
+template <typename T>
+decltype(Scene::arrange) onController(decltype(Scene::arrange) first, std::function<void(T &)> run)
+{
+    return [=](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+        first(state, engine, service, window);
+        wait(400);
+        if (auto *controller = window.findChild<T *>())
+            run(*controller);
+    };
+}
 
 void render(const Scene &scene, QSize size, DevService &service, const QString &outDir)
 {
@@ -224,6 +241,10 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, nearby, scanner},
                    QUrl(QString::fromStdString(service.origin()) + QStringLiteral("/api/app/v1")), std::move(engineOwner));
     AppScope::setState(&state);
+    if (!scene.errorLines.isEmpty())
+        ErrorLog::install(preferences);
+    for (const QString &line : scene.errorLines)
+        ErrorLog::add(line);
 
     QQmlApplicationEngine qml;
     qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -248,6 +269,7 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     std::cout << file.toStdString() << "\n";
     FrameClock::setDisplay(nullptr);
     Motion::instance().setCalmForTesting(false);
+    ErrorLog::uninstall();
     service.clearFaults();
 }
 
@@ -598,6 +620,133 @@ int main(int argc, char **argv)
                                R"({"ok":false,"error":"busy","message":"Поддержка сейчас перегружена. Напишите через минуту."})",
                                "application/json", 0, 1});
          }},
+        // The states the screens name, one picture each.
+        {.name = "subscription-renewal-paying",
+         .arrange = onController<SubscriptionController>(showDevices(), [](SubscriptionController &plan) { plan.pay(QStringLiteral("sbp")); }),
+         .beforeStart = [profileWith, telegram, fourDevices](DevService &service) {
+             profileWith(telegram, R"("active":true,"days_left":2,)" + fourDevices)(service);
+             service.addFault({"/api/app/v1/pay", 0, "", "application/json", 5000, 1});
+         },
+         .settleMs = 600},
+        {.name = "subscription-copied",
+         .arrange = onController<SubscriptionController>(showTab(AppState::Tab::Subscription),
+                                                         [](SubscriptionController &plan) { plan.copyLink(); }),
+         .settleMs = 600},
+        {.name = "subscription-extra-devices",
+         .arrange = onController<SubscriptionController>(showDevices(), [](SubscriptionController &plan) { plan.setDeviceCount(5); })},
+        {.name = "subscription-bare",
+         .arrange = showTab(AppState::Tab::Subscription),
+         .beforeStart = answers({{api + "/me", 200, R"({"ok":true,"subscription":{"active":true,"days_left":12,"devices":2}})",
+                                  "application/json", 0, -1},
+                                 {api + "/config", 200,
+                                  R"({"ok":true,"crypto_enabled":true,"devices":{"base":2,"max":2,"month_price":50},)"
+                                  R"("tariffs":[{"code":"1m","name":"1 месяц","price":199,"days":30}]})",
+                                  "application/json", 0, -1}})},
+        {.name = "subscription-crypto-disabled",
+         .arrange = showTab(AppState::Tab::Subscription),
+         .beforeStart = answers({{api + "/config", 200, R"({"ok":true,"crypto_enabled":true,"tariffs":[]})", "application/json", 0, -1}})},
+        {.name = "subscription-pay-failed",
+         .arrange = onController<SubscriptionController>(showTab(AppState::Tab::Subscription),
+                                                         [](SubscriptionController &plan) { plan.pay(QStringLiteral("sbp")); }),
+         .beforeStart = answers({{api + "/pay", 409, R"({"ok":false,"error":"busy","message":"Платёж уже создан. Завершите его или подождите минуту"})",
+                                  "application/json", 0, 1}}),
+         .settleMs = 800},
+        {.name = "devices-swipe",
+         .arrange = [showDevices](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+             showDevices()(state, engine, service, window);
+             forEachItemOfType(window.contentItem(), "DeviceRow", [](QQuickItem *row) {
+                 if (row->property("label").toString() == QStringLiteral("Samsung TV"))
+                     if (QQuickItem *card = row->childItems().value(1))
+                         card->setX(-140); // held part-way, as a finger would
+             });
+         },
+         .settleMs = 300},
+        {.name = "devices-approve-typed",
+         .arrange = [showDevices, askCode](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+             showDevices(askCode)(state, engine, service, window);
+             wait(300);
+             for (const char *digit : {"4", "2", "9"}) {
+                 QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (digit[0] - '0'), Qt::NoModifier, QString::fromLatin1(digit));
+                 QCoreApplication::sendEvent(&window, &press);
+             }
+         }},
+        {.name = "devices-count-unknown",
+         .arrange = showDevices(),
+         .beforeStart = profileWith(telegram, R"("active":true,"days_left":12,"connected_devices":[{"id":1,"label":"MacBook Air"}])")},
+        {.name = "devices-unbind-failed",
+         .arrange = [showDevices](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+             showDevices()(state, engine, service, window);
+             if (auto *devices = window.findChild<DevicesController *>())
+                 devices->unbind(QStringLiteral("id:3"));
+         },
+         .beforeStart = answers({{api + "/devices/unbind", 503, "<html>down</html>", "text/html", 0, 1}}),
+         .settleMs = 800},
+        {.name = "devices-approved",
+         .arrange = [showDevices](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+             showDevices()(state, engine, service, window);
+             if (auto *devices = window.findChild<DevicesController *>())
+                 devices->approve(QStringLiteral("042917"));
+         },
+         .beforeStart = answers({{api + "/auth/tv/approve", 200, R"({"ok":true})", "application/json", 0, 1}}),
+         .settleMs = 800},
+        {.name = "profile-rotate-ask",
+         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+             state.openTab(AppState::Tab::Profile);
+             wait(300);
+             forEachItemOfType(window.contentItem(), "ProfileRow", [](QQuickItem *row) {
+                 if (row->property("title").toString() == QStringLiteral("Сменить ссылку"))
+                     row->property("handler").value<QJSValue>().call(); // as a tap would
+             });
+         },
+         .settleMs = 500},
+        {.name = "profile-plain",
+         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) {
+             state.requestSmartMode(false);
+             state.openTab(AppState::Tab::Profile);
+         },
+         .beforeStart = answers({{api + "/me", 200, R"({"ok":true,"account":{},"subscription":{"active":true,"days_left":12}})",
+                                  "application/json", 0, -1},
+                                 {api + "/config", 200, R"({"ok":true,"router_enabled":false,"tariffs":[]})", "application/json", 0, -1}})},
+        {.name = "support-report",
+         .arrange = showTab(AppState::Tab::Support),
+         .errorLines = {QStringLiteral("VPN не запустился: core exited with code 23")}},
+        {.name = "support-report-on",
+         .arrange = onController<SupportController>(showTab(AppState::Tab::Support),
+                                                    [](SupportController &support) { support.setAttach(true); }),
+         .errorLines = {QStringLiteral("VPN не запустился: core exited with code 23")}},
+        {.name = "support-report-sent",
+         .arrange = onController<SupportController>(showTab(AppState::Tab::Support),
+                                                    [](SupportController &support) {
+                                                        support.setAttach(true);
+                                                        support.send(QStringLiteral("Не включается VPN"));
+                                                    }),
+         .errorLines = {QStringLiteral("VPN не запустился: core exited with code 23")}},
+        {.name = "support-no-connection",
+         .arrange = showTab(AppState::Tab::Support, [](AppState &state) { detach(state.sendSupport(QStringLiteral("Алло?"))); }),
+         .beforeStart = answers({{api + "/support/chat", 502, "<html>Bad Gateway</html>", "text/html", 0, 1}})},
+        {.name = "support-empty-answer",
+         .arrange = showTab(AppState::Tab::Support, [](AppState &state) { detach(state.sendSupport(QStringLiteral("Проверьте подписку"))); }),
+         .beforeStart = answers({{api + "/support/chat", 200, R"({"ok":true})", "application/json", 0, 1}})},
+        {.name = "support-long-input",
+         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+             state.openTab(AppState::Tab::Support);
+             wait(400);
+             if (QQuickItem *input = findItem(window.contentItem(), QStringLiteral("supportInput")))
+                 input->setProperty("text", QStringLiteral("Здравствуйте!\nПосле обновления VPN включается,\nно сайты не открываются."));
+         }},
+        {.name = "toast-replaced",
+         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+             state.openTab(AppState::Tab::Profile);
+             wait(300);
+             if (auto *profile = window.findChild<ProfileController *>()) {
+                 profile->rotateLink();
+                 wait(300);
+                 profile->rotateLink(); // the second answer takes the first one's place
+             }
+         },
+         .beforeStart = answers({{api + "/link/rotate", 429, R"({"ok":false,"error":"slow","message":"Слишком часто. Попробуйте через минуту"})",
+                                  "application/json", 0, 1}}),
+         .settleMs = 600},
     };
     const QList<QSize> referenceSizes{{420, 800}, {1000, 700}, {1600, 900}};
     try {
