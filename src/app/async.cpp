@@ -15,6 +15,8 @@ QCoro::Task<> guarded(QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
+    } catch (const ShutdownError &) {
+        // Closing down is no failure.
     } catch (...) {
         reportUncaught(std::current_exception());
     }

@@ -14,6 +14,12 @@ public:
     TimeoutError() : std::runtime_error("time limit exceeded") {}
 };
 
+// The program is closing: an exchange was ended, not failed. Nobody is told.
+class ShutdownError : public std::runtime_error {
+public:
+    ShutdownError() : std::runtime_error("ended at shutdown") {}
+};
+
 // Base of the failures whose text is a finished Russian sentence, shown unchanged.
 class UserFacingError : public std::runtime_error {
 public:

@@ -42,6 +42,8 @@ private:
     bool m_tooLong = false;
 };
 
+const char *const closingProperty = "korvalinkClosing";
+
 bool refusedRedirect(QNetworkReply::NetworkError error)
 {
     return error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError;
@@ -55,6 +57,8 @@ QCoro::Task<HttpAnswer> httpRequest(QNetworkAccessManager &client, QNetworkReque
     auto *reader = new BodyReader(*reply, limits.bytes);
     const Deadline deadline(*reply, limits.time, [r = reply.get()] { r->abort(); });
     co_await reply.get();
+    if (client.property(closingProperty).toBool())
+        throw ShutdownError();
     deadline.throwIfExpired();
     if (reader->tooLong())
         throw NetworkError(QStringLiteral("the answer is longer than %1 bytes").arg(limits.bytes));
@@ -64,4 +68,17 @@ QCoro::Task<HttpAnswer> httpRequest(QNetworkAccessManager &client, QNetworkReque
     if (!status.isValid())
         throw NetworkError(reply->errorString());
     co_return HttpAnswer{status.toInt(), reader->finish(), reply->header(QNetworkRequest::ContentTypeHeader).toString()};
+}
+
+int endExchanges(QNetworkAccessManager &client)
+{
+    client.setProperty(closingProperty, true);
+    int ended = 0;
+    for (QNetworkReply *reply : client.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly)) {
+        if (reply->isFinished())
+            continue;
+        reply->abort(); // finishes it here and resumes its waiting code
+        ++ended;
+    }
+    return ended;
 }

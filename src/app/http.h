@@ -23,3 +23,8 @@ struct HttpLimits {
 // or a redirect was refused by the request's policy; any status is an answer.
 QCoro::Task<HttpAnswer> httpRequest(QNetworkAccessManager &client, QNetworkRequest request, HttpLimits limits,
                                     QByteArray verb = "GET", QByteArray body = {});
+
+// Ends every exchange of `client` still in flight, for its owner's destructor: the waiting
+// code resumes now with ShutdownError, while what it touches still exists. Left waiting, it
+// would never resume and its frames would never be freed. Returns how many were ended.
+int endExchanges(QNetworkAccessManager &client);

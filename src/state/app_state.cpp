@@ -1,6 +1,7 @@
 #include "state/app_state.h"
 
 #include "app/async.h"
+#include "app/http.h"
 #include "app/observable_bool.h"
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
@@ -34,7 +35,13 @@ AppState::AppState(AppServices services, QUrl apiBaseUrl, std::unique_ptr<VpnEng
 {
 }
 
-AppState::~AppState() = default;
+AppState::~AppState()
+{
+    // Code waiting on the service resumes (and ends) while the state it touches is still here.
+    // Its own ending may start another exchange once; more rounds than that would be a loop.
+    for (int round = 0; round < 3 && m_api && endExchanges(m_api->client()) > 0; ++round) {
+    }
+}
 
 std::unique_ptr<VpnEngine> AppState::defaultEngine(const AppPaths &paths, const ObservableBool &visible)
 {

@@ -1,8 +1,11 @@
 #include "api/api.h"
 #include "app/errors.h"
+#include "app/http.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <gtest/gtest.h>
 
@@ -198,4 +201,29 @@ TEST(Api, AnswerJustUnderTheCapIsRead)
     f.answer = {200, head + std::string(Api::maxAnswerBytes - head.size() - 2, 'x') + "\"}"};
     EXPECT_EQ(runTask(f.api.get(QStringLiteral("/me")))["pad"].get<std::string>().size(),
               Api::maxAnswerBytes - head.size() - 2);
+}
+
+TEST(Api, ExchangesEndedAtShutdownResumeTheirWaitingCodeAtOnce)
+{
+    ApiFixture f;
+    f.delayMs = 1500; // still in flight when its owner goes
+    std::exception_ptr outcome;
+    bool ended = false;
+    auto waiting = [](Api &api, std::exception_ptr &outcome, bool &ended) -> QCoro::Task<> {
+        try {
+            co_await api.get(QStringLiteral("/me"));
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+        ended = true;
+    }(f.api, outcome, ended);
+    QElapsedTimer sent;
+    sent.start();
+    while (f.server.lastRequest().path.empty() && sent.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    EXPECT_EQ(endExchanges(f.api.client()), 1);
+    EXPECT_TRUE(ended) << "resumed within the call, not left waiting";
+    EXPECT_THROW(std::rethrow_exception(outcome), ShutdownError);
+    EXPECT_EQ(endExchanges(f.api.client()), 0);
 }

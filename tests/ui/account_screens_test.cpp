@@ -205,3 +205,14 @@ TEST_F(AccountScreens, SupportSendsTheReportOnceAndOpensOnlyWebAddresses)
     support.copy(QStringLiteral("https://l/x"));
     EXPECT_EQ(clipboard.content, QStringLiteral("https://l/x"));
 }
+
+TEST_F(AccountScreens, AStateThatGoesWhileAPaymentIsAskedForLeavesNothingBusy)
+{
+    SubscriptionController plan;
+    plan.setState(&signedIn());
+    service.addFault({"/api/app/v1/pay", 0, "", "application/json", 5000, 1});
+    plan.pay(QStringLiteral("sbp"));
+    ASSERT_TRUE(waitUntil([&] { return plan.busy() && !service.requests().empty() && service.requests().back().path == "/api/app/v1/pay"; }));
+    state.reset(); // the request in flight ends with its owner
+    EXPECT_FALSE(plan.busy());
+}

@@ -143,10 +143,13 @@ QString LoginController::splitCode(const QString &code)
 QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
 {
     QPointer<LoginController> self(this);
+    QPointer<AppState> state = m_state;
+    if (!state || !state->api())
+        co_return;
     setBusy(true, true);
     std::exception_ptr failure;
     try {
-        const Json answer = co_await m_state->api()->post(QStringLiteral("/auth/telegram/start"));
+        const Json answer = co_await state->api()->post(QStringLiteral("/auth/telegram/start"));
         const std::optional<QString> key = optionalText(answer, "key");
         if (!key)
             throw std::invalid_argument("the start answer carries no key");
@@ -164,20 +167,20 @@ QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
     }
     if (!self)
         co_return;
-    if (failure) {
-        m_errorMessage = messageOf(failure, noConnection);
+    if (failure || !state) {
+        m_errorMessage = failure ? messageOf(failure, noConnection) : noConnection;
         setBusy(false, false);
         co_return;
     }
     m_mode = tv ? Mode::Tv : Mode::TelegramWait;
     emit changed();
     if (tv && m_tvCode)
-        detach(advertiseCode(m_state->services().nearby, *m_tvCode));
+        detach(advertiseCode(state->services().nearby, *m_tvCode));
     m_pollTimer.start(tv ? televisionPollPeriod : telegramPollPeriod);
     if (!tv && m_telegramUrl) {
         bool opened = false;
         if (const std::optional<QUrl> url = openableTelegramUrl(*m_telegramUrl))
-            opened = co_await m_state->services().urlOpener.open(*url);
+            opened = co_await state->services().urlOpener.open(*url);
         if (!self)
             co_return;
         if (!opened)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <functional>
 
@@ -12,3 +13,21 @@ class AppState;
 // already bound (nothing changes then).
 bool rebindState(QPointer<AppState> &bound, QList<QMetaObject::Connection> &watching, AppState *state,
                  const std::function<QList<QMetaObject::Connection>(AppState &)> &watch);
+
+// A controller's busy flag for the length of a scope: raised now, lowered on every way out
+// (early returns and failures included) unless the controller went first.
+class BusyScope {
+public:
+    BusyScope(QObject &owner, std::function<void(bool)> set) : m_owner(&owner), m_set(std::move(set)) { m_set(true); }
+    ~BusyScope()
+    {
+        if (m_owner)
+            m_set(false);
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    QPointer<QObject> m_owner;
+    std::function<void(bool)> m_set;
+};

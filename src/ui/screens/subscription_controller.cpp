@@ -246,8 +246,7 @@ QCoro::Task<> SubscriptionController::_pay(QString method)
         co_return;
     QPointer<SubscriptionController> self(this);
     QPointer<AppState> state = m_state;
-    m_busy = true;
-    emit busyChanged();
+    const BusyScope busy(*this, [this](bool on) { setBusy(on); });
     Json body = Json::object();
     body["tariff"] = m_selectedTariff.toStdString();
     body["devices"] = roundedCount(m_deviceCount);
@@ -280,7 +279,13 @@ QCoro::Task<> SubscriptionController::_pay(QString method)
         co_return;
     if (!failure.isEmpty())
         emit toastRequested(failure);
-    m_busy = false;
+}
+
+void SubscriptionController::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
     emit busyChanged();
 }
 

@@ -87,6 +87,7 @@ signals:
 
 private:
     QCoro::Task<> _pay(QString method);
+    void setBusy(bool busy);
     void refresh();
     // After any change of the choices or the documents: the tariff rows, then one notification.
     void changeAll();
