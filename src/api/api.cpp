@@ -1,7 +1,10 @@
 #include "api/api.h"
 
+#include "app/errors.h"
 #include "app/http.h"
+#include "app/log.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QStringDecoder>
 #include <QUrlQuery>
@@ -79,8 +82,22 @@ QCoro::Task<Json> Api::send(QByteArray verb, QString path, std::optional<Query> 
     for (const auto &[name, value] : _headers())
         request.setRawHeader(name, value);
 
-    const HttpAnswer answer = co_await httpRequest(*m_client, request, {timeout, maxAnswerBytes}, verb, body);
-    co_return _handle(answer.status, answer.body);
+    // The path alone: query values and bodies may carry codes and keys.
+    QElapsedTimer took;
+    took.start();
+    try {
+        const HttpAnswer answer = co_await httpRequest(*m_client, request, {timeout, maxAnswerBytes}, verb, body);
+        qCInfo(logApi).noquote() << verb << path << answer.status << took.elapsed() << "ms";
+        co_return _handle(answer.status, answer.body);
+    } catch (const ApiError &e) {
+        qCInfo(logApi).noquote() << verb << path << "refused:" << e.code;
+        throw;
+    } catch (const ShutdownError &) {
+        throw;
+    } catch (...) {
+        qCInfo(logApi).noquote() << verb << path << "failed after" << took.elapsed() << "ms:" << scrubbedError(std::current_exception());
+        throw;
+    }
 }
 
 Json Api::_handle(int status, const QByteArray &body) const

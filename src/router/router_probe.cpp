@@ -1,6 +1,8 @@
 #include "router/router_probe.h"
 
 #include "app/async.h"
+#include "app/error_log.h"
+#include "app/log.h"
 #include "app/process.h"
 
 #include <QCoroAbstractSocket>
@@ -292,8 +294,10 @@ RouterInfo classifyRouter(const QString &gateway, const RouterSigns &signs)
 QCoro::Task<RouterInfo> probeRouter(RouterProbeSettings settings)
 {
     const std::optional<QString> gateway = co_await defaultGateway(settings);
-    if (!gateway)
+    if (!gateway) {
+        qCInfo(logRouter) << "probe: no default gateway";
         co_return RouterInfo{};
+    }
     RouterSigns signs;
     if (const auto found = co_await _ssdp(settings); found && found->first == *gateway)
         if (const auto description = co_await _get(found->second, settings.wait)) {
@@ -308,10 +312,20 @@ QCoro::Task<RouterInfo> probeRouter(RouterProbeSettings settings)
         signs.page = web->second;
     }
     signs.banner = co_await _sshBanner(*gateway, settings);
+    // What was seen, in short: the page itself may be long and is not needed to judge a probe.
+    const auto said = [](const std::optional<QString> &sign) { return sign ? ErrorLog::clean(sign->left(60)) : QStringLiteral("-"); };
+    qCInfo(logRouter).noquote() << "probe signs: upnp" << said(signs.manufacturer) << "/" << said(signs.modelName) << "server"
+                                << said(signs.server) << "page" << (signs.page ? signs.page->size() : 0) << "chars, ssh"
+                                << said(signs.banner);
     if (!signs.page && !signs.banner && !signs.manufacturer) {
+        qCInfo(logRouter) << "probe: the gateway answered nothing";
         RouterInfo info;
         info.ip = gateway;
         co_return info;
     }
-    co_return classifyRouter(*gateway, signs);
+    const RouterInfo info = classifyRouter(*gateway, signs);
+    static const char *const verdicts[] = {"not found", "unsupported", "soon", "flashable", "install"};
+    qCInfo(logRouter).noquote() << "probe verdict:" << verdicts[int(info.verdict)] << info.vendor.value_or(QStringLiteral("-"))
+                                << info.model.value_or(QStringLiteral("-"));
+    co_return info;
 }

@@ -1,5 +1,8 @@
 #include "router/router_session.h"
 
+#include "app/error_log.h"
+#include "app/log.h"
+
 #include <QCoroFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -230,7 +233,20 @@ QCoro::Task<std::pair<int, QString>> RouterSession::run(QString command, std::op
     if (!m_client)
         throw NetworkError(QStringLiteral("the session is closed"));
     Outcome<RunResult> outcome = co_await QtConcurrent::run(m_worker.get(), runCommand, m_client, command.toUtf8(), input, timeout);
-    co_return outcome.take();
+    try {
+        std::pair<int, QString> result = outcome.take();
+        // The command's start and the output's end, scrubbed: commands carry no password, and
+        // links in either are cut out.
+        const QString what = ErrorLog::clean(command.left(80));
+        if (result.first == 0)
+            qCDebug(logRouter).noquote() << "ran" << what << "exit 0";
+        else
+            qCInfo(logRouter).noquote() << "ran" << what << "exit" << result.first << "output:" << ErrorLog::clean(result.second.right(200));
+        co_return result;
+    } catch (...) {
+        qCInfo(logRouter).noquote() << "ssh command failed:" << scrubbedError(std::current_exception());
+        throw;
+    }
 }
 
 QCoro::Task<> RouterSession::write(QString path, QByteArray bytes, QString mode)

@@ -2,6 +2,7 @@
 
 #include "app/async.h"
 #include "app/http.h"
+#include "app/log.h"
 #include "app/observable_bool.h"
 #include "platform/host_channel.h"
 #include "platform/preferences.h"
@@ -239,6 +240,7 @@ QCoro::Task<> AppState::saveToken(Json answer)
 QCoro::Task<> AppState::_signedOut()
 {
     const bool vpnWasOn = m_connection.status() != VpnStatus::Off;
+    qCInfo(logSession) << "the service ended the session" << (vpnWasOn ? "(the VPN goes off)" : "");
     if (vpnWasOn)
         co_await disconnectVpn();
     co_await _dropToken();
@@ -248,6 +250,7 @@ QCoro::Task<> AppState::_signedOut()
 // Every way a session ends comes here: nothing the session held outlives it.
 QCoro::Task<> AppState::_dropToken()
 {
+    qCInfo(logSession) << "signed out";
     stopPaymentWatch();
     m_support.reset();
     if (std::exchange(m_supportDraft, std::nullopt))

@@ -3,6 +3,7 @@
 
 #include "api/api_error.h"
 #include "app/async.h"
+#include "app/log.h"
 #include "state/messages.h"
 
 namespace {
@@ -44,6 +45,7 @@ void AppState::watchPayment(QString paymentId)
     stopPaymentWatch(); // a new payment replaces the running watch
     m_paymentWatch = watch;
     watch->timer.start();
+    qCInfo(logSession) << "payment watch started";
 }
 
 void AppState::stopPaymentWatch()
@@ -58,6 +60,7 @@ QCoro::Task<> AppState::pollPayment(std::shared_ptr<PaymentWatch> watch)
     if (watch->inFlight)
         co_return; // the tick is not counted
     if (++watch->ticks > paymentPollLimit) {
+        qCInfo(logSession) << "payment watch gave up: no payment seen";
         watch->timer.stop();
         if (m_paymentWatch == watch)
             m_paymentWatch.reset();
@@ -70,12 +73,14 @@ QCoro::Task<> AppState::pollPayment(std::shared_ptr<PaymentWatch> watch)
         const Json answer = co_await m_api->get(QStringLiteral("/pay/status"), std::move(query));
         const Json *paid = member(answer, "paid");
         if (paid && paid->is_boolean() && paid->get<bool>() && m_paymentWatch == watch) {
+            qCInfo(logSession) << "payment watch ended: paid";
             stopPaymentWatch();
             co_await refreshMe();
             emit paymentCompleted();
         }
     } catch (const std::exception &) {
         // A failed poll waits for the next tick; a failed reload ends the watch quietly.
+        qCDebug(logSession).noquote() << "payment poll failed:" << scrubbedError(std::current_exception());
     }
     watch->inFlight = false;
 }
@@ -88,6 +93,8 @@ QCoro::Task<> AppState::logout()
         try {
             co_await m_api->post(QStringLiteral("/auth/logout"));
         } catch (const std::exception &) {
+            // Signed out here all the same; the service forgets the session on its own.
+            qCDebug(logSession).noquote() << "sign-out not told to the service:" << scrubbedError(std::current_exception());
         }
         co_await _dropToken();
     }

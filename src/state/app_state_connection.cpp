@@ -2,6 +2,7 @@
 #include "state/app_state.h"
 
 #include "app/async.h"
+#include "app/log.h"
 #include "app/observable_bool.h"
 #include "platform/app_paths.h"
 #include "state/activity.h"
@@ -47,7 +48,9 @@ void AppState::failConnect(std::exception_ptr failure)
     } catch (const VpnStartError &e) {
         message = e.message();
     } catch (...) {
+        // The user reads the general sentence; the cause stays in the log.
     }
+    qCInfo(logConnection).noquote() << "connect failed:" << scrubbedError(failure);
     m_connection.setFailure(fix, message);
     m_connection.setStatus(VpnStatus::Error);
 }
@@ -84,6 +87,7 @@ QCoro::Task<> AppState::connectVpn()
     const quint64 wish = ++m_wish;
     m_connection.setFailure(m_connection.fix(), QString());
     m_connection.setStatus(VpnStatus::Connecting);
+    qCInfo(logConnection) << "connecting";
     const ActivityHold hold(m_services.activity);
     _markHintSeen();
     co_await _engineTurn();
@@ -108,12 +112,14 @@ QCoro::Task<> AppState::connectVpn()
     }
     _listenStats();
     m_connection.setStatus(VpnStatus::On);
+    qCInfo(logConnection) << "on";
 }
 
 QCoro::Task<> AppState::disconnectVpn()
 {
     const quint64 wish = ++m_wish;
     m_connection.setStatus(VpnStatus::Off);
+    qCInfo(logConnection) << "off: switched off";
     m_connection.setStalled(false);
     QObject::disconnect(std::exchange(m_statsSubscription, {}));
     co_await _engineTurn();
@@ -126,6 +132,7 @@ QCoro::Task<> AppState::disconnectVpn()
         co_await m_engine->stop();
         stopped = true;
     } catch (const std::exception &) {
+        qCInfo(logConnection).noquote() << "stop failed:" << scrubbedError(std::current_exception());
     }
     if (stopped)
         co_return;
@@ -133,8 +140,10 @@ QCoro::Task<> AppState::disconnectVpn()
     try {
         stillUp = co_await m_engine->isRunning();
     } catch (const std::exception &) {
+        qCDebug(logConnection).noquote() << "tunnel check failed:" << scrubbedError(std::current_exception());
     }
     if (stillUp && wish == m_wish) {
+        qCInfo(logConnection) << "on: the tunnel is still up after the failed stop";
         // The status follows the tunnel's real state; the stop failure itself is not shown.
         m_connection.setStatus(VpnStatus::On);
         _listenStats();
@@ -147,6 +156,7 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
         co_await connectVpn();
         co_return;
     }
+    qCInfo(logConnection).noquote() << "reconnecting:" << reason.value_or(QStringLiteral("settings changed"));
     m_connection.setReconnecting(true, std::move(reason));
     QObject::disconnect(std::exchange(m_statsSubscription, {}));
     m_connection.setStalled(false);
@@ -166,6 +176,7 @@ QCoro::Task<> AppState::reconnect(std::optional<QString> reason)
             if (wish == m_wish && co_await m_engine->isRunning())
                 co_await m_engine->stop();
         } catch (const std::exception &) {
+            qCInfo(logConnection).noquote() << "stopping the old tunnel failed:" << scrubbedError(std::current_exception());
         }
     }
     m_connection.setReconnecting(false, std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "app/async.h"
 #include "app/json.h"
+#include "app/log.h"
 #include "platform/app_paths.h"
 #include "vpn/messages.h"
 #include "vpn/netstat_counters.h"
@@ -19,6 +20,18 @@ const QStringList stopArguments{QStringLiteral("stop")};
 // The helper's own refusals: bad arguments (2), a refused configuration (3), an old core that
 // would not end (4). Anything else non-zero comes from sudo.
 bool helperRefused(int exitCode) { return exitCode >= 2 && exitCode <= 4; }
+
+// The same codes in words, for the log: the user reads one sentence for all three.
+const char *helperVerdict(int exitCode)
+{
+    switch (exitCode) {
+    case 0: return "done";
+    case 2: return "bad arguments";
+    case 3: return "configuration refused";
+    case 4: return "the old core would not end";
+    default: return "sudo failed";
+    }
+}
 
 QStringList netstatArguments()
 {
@@ -101,10 +114,12 @@ QCoro::Task<> MacVpnEngine::start(QString config)
     for (int poll = 0; poll < startPolls; ++poll) {
         co_await sleepFor(m_system.pollWait);
         if (co_await _counters()) {
+            qCInfo(logVpn) << "core started: its interface counts traffic";
             _watch();
             co_return;
         }
     }
+    qCInfo(logVpn) << "core started but its interface never appeared";
     co_await _helper(stopArguments);
     throw VpnStartError(VpnText::didNotStart);
 }
@@ -121,15 +136,19 @@ QCoro::Task<> MacVpnEngine::stop()
         try {
             killed = co_await _elevate(_stopRecordedCore());
         } catch (const ProcessError &) {
+            qCInfo(logVpn).noquote() << "the fallback stop did not run:" << scrubbedError(std::current_exception());
         }
         if (killed.exitCode != 0 && killed.err.contains(QLatin1String("-128")))
             throw VpnStartError(VpnText::stopCancelled);
     }
     for (int poll = 0; poll < stopPolls; ++poll) {
         co_await sleepFor(m_system.pollWait);
-        if (!co_await _counters())
+        if (!co_await _counters()) {
+            qCInfo(logVpn) << "core stopped";
             co_return;
+        }
     }
+    qCInfo(logVpn) << "core still running after the stop";
     throw VpnStartError(VpnText::didNotStop);
 }
 
@@ -230,14 +249,17 @@ QCoro::Task<> MacVpnEngine::_install()
     // A bundle whose core is not the one this build ships is damaged (or tampered with): no
     // password dialog for it.
     const QString expected = expectedCoreSha256();
-    if (expected.isEmpty() || co_await sha256Of(_xray()) != expected)
+    if (expected.isEmpty() || co_await sha256Of(_xray()) != expected) {
+        qCInfo(logVpn) << "the bundle's core is missing or not the one this build ships";
         throw VpnStartError(VpnText::missingFiles);
+    }
     const QString uid = (co_await runProcess(m_system.id, QStringList(QLatin1String("-u")))).out.trimmed();
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     if (!digits.match(uid).hasMatch())
         throw VpnStartError(VpnText::denied);
 
     const ProcessResult result = co_await _elevate(installCommand(uid));
+    qCInfo(logVpn) << "helper installation: exit" << result.exitCode;
     if (result.exitCode != 0)
         throw VpnStartError(result.err.contains(QLatin1String("-128")) ? VpnText::startCancelled : VpnText::denied);
 }
@@ -305,5 +327,9 @@ QCoro::Task<int> MacVpnEngine::_helper(QStringList arguments, std::optional<QStr
         options.input = input->toUtf8();
     const ProcessResult result =
         co_await runProcess(m_system.sudo, QStringList() << QLatin1String("-n") << m_system.helperPath() << arguments, options);
+    // The verb alone: the other arguments are paths. Its streams are not read: the core it
+    // starts inherits them, so reading would wait for the core.
+    qCInfo(logVpn).nospace().noquote() << "helper " << arguments.value(0) << ": exit " << result.exitCode << " ("
+                             << helperVerdict(result.exitCode) << ")";
     co_return result.exitCode;
 }

@@ -1,5 +1,6 @@
 #include "router/router_install.h"
 #include "router/router_session.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/simulated_router.h"
 
@@ -24,6 +25,7 @@ protected:
 
 TEST_F(RouterProcedure, InstalledCheckedConfirmedAndRemovedAgain)
 {
+    const LogCapture log;
     AppState &s = signedIn();
     auto session = open();
     QStringList stages;
@@ -54,6 +56,12 @@ TEST_F(RouterProcedure, InstalledCheckedConfirmedAndRemovedAgain)
     EXPECT_FALSE(exists(QStringLiteral("/etc/rc.d/S99korvalink")));
     runTask(removeFromRouter(*session, routerScript())); // nothing left to remove is no failure
     runTask(session->close());
+
+    // Every step is in the log, without the password or the router's link.
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("korvalink.router: ran"))) << text.toStdString();
+    for (const QString &secret : {QString::fromLatin1(SshServer::password), routerUrl(s), QUrl(routerUrl(s)).path()})
+        EXPECT_FALSE(text.contains(secret)) << secret.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(RouterProcedure, AClientThatVanishesAfterTheTrialLeavesTheRouterAsItWas)

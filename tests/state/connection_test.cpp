@@ -1,4 +1,5 @@
 #include "app/observable_bool.h"
+#include "support/log_capture.h"
 #include "support/signal_counter.h"
 #include "support/state_fixture.h"
 #include "vpn/vpn_engine.h"
@@ -313,4 +314,25 @@ TEST_F(ConnectionTest, StatusChangesNotifyOnlyTheConnection)
     EXPECT_EQ(s.connection().serverName(), QStringLiteral("🇫🇮 Финляндия"));
     EXPECT_EQ(rows.count(), 2);
     EXPECT_EQ(catalogue.count(), 0);
+}
+
+TEST_F(ConnectionTest, TheLogTellsWhatHappenedAndKeepsNoSecret)
+{
+    const LogCapture log;
+    AppState &s = connected();
+    runTask(s.disconnectVpn());
+    engine->startFailure = QStringLiteral("VPN не запустился: the core exited, see https://example.net/key?secret=1");
+    runTask(s.connectVpn());
+    const QString token = *s.api()->token();
+    const QString link = *s.session().personalLink();
+    const QString linkTail = QString::fromStdString(linkPath());
+    runTask(s.logout());
+
+    const QString text = log.text();
+    for (const char *told : {"korvalink.api: GET /me 200", "korvalink.connection: connecting", "korvalink.connection: on",
+                             "korvalink.connection: off: switched off", "korvalink.connection: connect failed: VPN не запустился",
+                             "korvalink.session: signed out"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(told))) << told << "\n" << text.toStdString();
+    for (const QString &secret : {token, link, linkTail, QStringLiteral("secret=1")})
+        EXPECT_FALSE(text.contains(secret)) << secret.toStdString() << "\n" << text.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "app/observable_bool.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/shim_root.h"
 #include "support/wait_until.h"
@@ -148,7 +149,10 @@ TEST_F(MacVpnEngineTest, InterfaceThatNeverAppearsStopsTheCoreAndReports)
 TEST_F(MacVpnEngineTest, ARefusedConfigurationAsksForNoPassword)
 {
     // The helper refuses this configuration (exit 3): a reinstall could not change that.
+    const LogCapture log;
     EXPECT_EQ(startError(QStringLiteral(R"({"api":{}})")), QStringLiteral("macOS не разрешил включить VPN"));
+    // The user's sentence is the same for every refusal; the log tells which it was.
+    EXPECT_TRUE(log.text().contains(QStringLiteral("korvalink.vpn: helper start: exit 3 (configuration refused)"))) << log.text().toStdString();
     EXPECT_EQ(shim.dialogs(), 1); // the first install only
     EXPECT_EQ(startError(QStringLiteral(R"({"api":{}})")), QStringLiteral("macOS не разрешил включить VPN"));
     EXPECT_EQ(shim.dialogs(), 1);
