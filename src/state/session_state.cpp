@@ -10,6 +10,9 @@ void SessionState::setLoggedIn(bool loggedIn)
 
 void SessionState::setProfile(std::optional<Profile> profile)
 {
+    // Everything a profile holds is read from its document: the same document is no change.
+    if (profile.has_value() == m_profile.has_value() && (!profile || profile->document == m_profile->document))
+        return;
     const bool wasActive = subActive();
     const int daysBefore = daysLeft();
     m_profile = std::move(profile);

@@ -272,3 +272,19 @@ TEST_F(AppStateTest, SmallSettersPersistAndNotifyOnce)
     EXPECT_TRUE(again.connection().smartMode());
     EXPECT_EQ(again.connection().serverId(), QStringLiteral("auto"));
 }
+
+TEST(SessionStateTest, OnlyADifferentProfileIsAChange)
+{
+    SessionState session;
+    QSignalSpy changed(&session, &SessionState::profileChanged);
+    const Json document = Json::parse(R"({"ok":true,"subscription":{"active":true,"days_left":3}})");
+    session.setProfile(Profile::from(document));
+    session.setProfile(Profile::from(document)); // a sync pass that brought the same answer
+    EXPECT_EQ(changed.count(), 1);
+    Json renewed = document;
+    renewed["subscription"]["days_left"] = 33;
+    session.setProfile(Profile::from(renewed));
+    session.setProfile(std::nullopt);
+    session.setProfile(std::nullopt);
+    EXPECT_EQ(changed.count(), 3);
+}
