@@ -336,3 +336,82 @@ TEST_F(ConnectionTest, TheLogTellsWhatHappenedAndKeepsNoSecret)
     for (const QString &secret : {token, link, linkTail, QStringLiteral("secret=1")})
         EXPECT_FALSE(text.contains(secret)) << secret.toStdString() << "\n" << text.toStdString();
 }
+
+// The transitions drawn in docs/connection.md, row by row: from a status, an event, to a status.
+TEST_F(ConnectionTest, TransitionsFollowTheTable)
+{
+    using Step = std::function<void(ConnectionTest &, AppState &)>;
+    const Step connectNow = [](ConnectionTest &, AppState &s) { runTask(s.connectVpn()); };
+    const Step switchOff = [](ConnectionTest &, AppState &s) { runTask(s.disconnectVpn()); };
+    const Step startFails = [](ConnectionTest &t, AppState &s) {
+        t.engine->startFailure = QStringLiteral("VPN не запустился");
+        runTask(s.connectVpn());
+    };
+    const struct Row {
+        const char *name;
+        Step arrange; // reaches the "from" status
+        Status from;
+        Step event;
+        Status to;
+        int startsAfter; // engine starts, counted from the beginning
+    } rows[] = {
+        {"off, the user connects", {}, Status::Off, connectNow, Status::On, 1},
+        {"off, the engine refuses", {}, Status::Off, startFails, Status::Error, 1},
+        {"error, the user connects again", startFails, Status::Error,
+         [](ConnectionTest &t, AppState &s) {
+             t.engine->startFailure.clear();
+             runTask(s.connectVpn());
+         },
+         Status::On, 2},
+        {"connecting, the user switches off",
+         [](ConnectionTest &t, AppState &s) {
+             t.engine->startDelay = std::chrono::milliseconds(300);
+             detach(s.connectVpn());
+         },
+         Status::Connecting,
+         [](ConnectionTest &t, AppState &s) {
+             runTask(s.disconnectVpn()); // the connect sees the newer wish and never starts the engine
+         },
+         Status::Off, 0},
+        {"on, the user switches off", connectNow, Status::On, switchOff, Status::Off, 1},
+        {"on, the stop fails with the tunnel up", connectNow, Status::On,
+         [](ConnectionTest &t, AppState &s) {
+             t.engine->stopFails = true;
+             runTask(s.disconnectVpn());
+         },
+         Status::On, 1},
+        {"on, the tunnel goes silent: one reconnect", connectNow, Status::On,
+         [](ConnectionTest &t, AppState &s) {
+             t.silence(3);
+             waitUntil([&] { return t.engine->starts == 2 && !s.connection().reconnecting(); });
+         },
+         Status::On, 2},
+        {"on, the tunnel vanishes", connectNow, Status::On,
+         [](ConnectionTest &t, AppState &s) {
+             t.engine->publish(0, 0, false);
+             waitUntil([&] { return s.connection().status() == Status::Off; });
+         },
+         Status::Off, 1},
+        {"on, the service ends the session", connectNow, Status::On,
+         [](ConnectionTest &t, AppState &s) {
+             t.answerMeWith(R"({"ok":false,"error":"unauthorized","message":"Войдите снова"})", 401);
+             EXPECT_THROW(runTask(s.refreshMe()), ApiError);
+             waitUntil([&] { return s.connection().status() == Status::Off && !t.engine->running; });
+         },
+         Status::Off, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        AppState &s = signedIn();
+        if (row.arrange)
+            row.arrange(*this, s);
+        ASSERT_EQ(s.connection().status(), row.from);
+        row.event(*this, s);
+        EXPECT_EQ(s.connection().status(), row.to);
+        EXPECT_EQ(engine->running, row.to == Status::On);
+        EXPECT_EQ(engine->starts, row.startsAfter);
+        runTask(s.disconnectVpn());
+        state.reset();
+        engine = nullptr;
+    }
+}
