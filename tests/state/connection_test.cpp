@@ -369,7 +369,7 @@ TEST_F(ConnectionTest, TransitionsFollowTheTable)
              detach(s.connectVpn());
          },
          Status::Connecting,
-         [](ConnectionTest &t, AppState &s) {
+         [](ConnectionTest &, AppState &s) {
              runTask(s.disconnectVpn()); // the connect sees the newer wish and never starts the engine
          },
          Status::Off, 0},
