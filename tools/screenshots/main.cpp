@@ -606,6 +606,38 @@ int main(int argc, char **argv)
              router.setEnvironment(environment);
              router.install(QStringLiteral("secret"));
          })},
+        {.name = "router-password-typed",
+         .arrange = [showRouter](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+             showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"))(state, engine, service, window);
+             forEachItemOfType(window.contentItem(), "KlField", [](QQuickItem *field) {
+                 if (field->property("hint").toString() == QStringLiteral("Пароль роутера"))
+                     field->setProperty("text", QStringLiteral("hunter2-router")); // shown as dots
+             });
+         }},
+        {.name = "router-unreachable",
+         .arrange = showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"), {}, [](RouterController &router) {
+             // A port nobody listens on: the page's longest error line.
+             QTcpServer closed;
+             closed.listen(QHostAddress::LocalHost, 0);
+             RouterEnvironment environment;
+             environment.session.port = closed.serverPort();
+             closed.close();
+             router.setEnvironment(environment);
+             router.install(QStringLiteral("secret"));
+         })},
+        {.name = "router-removed",
+         .arrange = showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"), {}, [&home](RouterController &router) {
+             home = std::make_unique<SimulatedRouter>();
+             RouterEnvironment environment;
+             environment.session.port = home->server->port;
+             router.setEnvironment(environment);
+             router.remove(QString::fromLatin1(SshServer::password));
+             QElapsedTimer waited;
+             waited.start();
+             while (router.step() == RouterController::Step::Working && waited.elapsed() < 20000)
+                 wait(100);
+         }),
+         .settleMs = 300},
         {"support", true, true, showTab(AppState::Tab::Support)},
         {"support-conversation", true, true, showTab(AppState::Tab::Support, [](AppState &state) {
              detach(state.sendSupport(QStringLiteral("Пришлите ссылку и позовите человека")));
