@@ -16,6 +16,13 @@ QString dayWord(qint64 count)
     return QStringLiteral("дней");
 }
 
+bool isTrialTariff(const Json *tariff)
+{
+    return tariff && tariff->is_string() && tariff->get<std::string>() == "Пробный период";
+}
+
+bool renewalSoon(qint64 daysLeft) { return daysLeft <= 3; }
+
 QString moneyText(qint64 roubles) { return QString::number(roubles) + QStringLiteral("\u00A0₽"); }
 
 qint64 integerPart(const Json *value, qint64 fallback)
@@ -84,7 +91,7 @@ qint64 periodDays(const Json &sub, const Json *profile, const Json *config)
     const Json *tariff = member(sub, "tariff");
     if (tariffDays && tariffDays->is_number()) {
         period = integerPart(tariffDays, 30);
-    } else if (tariff && tariff->is_string() && tariff->get<std::string>() == "Пробный период") {
+    } else if (isTrialTariff(tariff)) {
         const Json *trial = profile ? member(*profile, "trial_days") : nullptr;
         if (!trial || !trial->is_number())
             trial = config ? member(*config, "test_days") : nullptr;

@@ -13,6 +13,12 @@
 // "дней" (everything else, including 11–14).
 QString dayWord(qint64 count);
 
+// A subscription's "tariff" naming the free trial, as the service writes it.
+bool isTrialTariff(const Json *tariff);
+
+// Renewal is due, and the days are shown in amber rather than green, from 3 days left down.
+bool renewalSoon(qint64 daysLeft);
+
 // An amount in whole roubles as shown: digits, a no-break space, "₽".
 QString moneyText(qint64 roubles);
 

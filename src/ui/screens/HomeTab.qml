@@ -7,7 +7,7 @@ import Korvalink
 FocusScope {
     id: root
     readonly property AppState appState: AppScope.state
-    readonly property bool tv: width >= 1600 || (Window.window && Window.window.width >= 1600)
+    readonly property bool tv: width >= Kl.tvFrom || (Window.window && Window.window.width >= Kl.tvFrom)
     readonly property int status: appState ? appState.connection.status : ConnectionState.Off
     readonly property real orbSize: tv ? 440 : (Window.height >= 700 ? 210 : 170)
     readonly property var remedies: ({
@@ -47,7 +47,7 @@ FocusScope {
                 // nothing is known about the subscription.
                 readonly property bool unknown: root.appState && !root.appState.session.hasProfile
                 text: unknown ? "Нет связи с сервером" : active ? KlRules.daysText(days) : "Нет подписки"
-                tone: unknown ? Kl.dim : !active ? Kl.red : days > 3 ? Kl.green : Kl.amber
+                tone: unknown ? Kl.dim : !active ? Kl.red : KlRules.renewalSoon(days) ? Kl.amber : Kl.green
             }
         }
     }

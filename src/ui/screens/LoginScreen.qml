@@ -9,8 +9,8 @@ AuroraBackground {
     id: root
     energy: 0
     readonly property AppState appState: AppScope.state
-    readonly property bool tvWide: width >= 1600
-    readonly property real columnWidth: Math.min(width - 48, tvWide ? 760 : width >= 900 ? 560 : 420)
+    readonly property bool tvWide: width >= Kl.tvFrom
+    readonly property real columnWidth: Math.min(width - 48, tvWide ? 760 : width >= Kl.wideFrom ? 560 : 420)
     readonly property string webHost: appState ? appState.webHost : ""
 
     LoginController {

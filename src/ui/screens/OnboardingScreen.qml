@@ -7,7 +7,7 @@ AuroraBackground {
     id: root
     energy: 0
     tint: Kl.accent
-    readonly property bool wide: width >= 900
+    readonly property bool wide: width >= Kl.wideFrom
     readonly property bool low: height < 760
     readonly property real hero: low ? (wide ? 130 : 120) : (wide ? 220 : 170)
 

@@ -7,8 +7,8 @@ import Korvalink
 AuroraBackground {
     id: root
     readonly property AppState appState: AppScope.state
-    readonly property bool wide: width >= 900
-    readonly property bool tv: width >= 1600
+    readonly property bool wide: width >= Kl.wideFrom
+    readonly property bool tv: width >= Kl.tvFrom
     readonly property var tabs: [
         { tab: AppState.Home, label: "VPN", icon: "shield" },
         { tab: AppState.Subscription, label: "Подписка", icon: "premium" },

@@ -169,7 +169,7 @@ FocusScope {
     Row {
         id: inputRow
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.Window.width >= 900 ? 20 : 96
+        anchors.bottomMargin: root.Window.width >= Kl.wideFrom ? 20 : 96
         x: 20
         width: root.width - 40
         spacing: 10

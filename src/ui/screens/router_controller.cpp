@@ -82,8 +82,7 @@ std::optional<qint64> RouterController::_routerPrice() const
 
 bool RouterController::trial() const
 {
-    const Json *tariff = subscriptionValue("tariff");
-    return tariff && tariff->is_string() && tariff->get<std::string>() == "Пробный период";
+    return isTrialTariff(subscriptionValue("tariff"));
 }
 
 namespace {

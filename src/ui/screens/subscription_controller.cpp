@@ -117,7 +117,7 @@ QColor SubscriptionController::tone() const
 {
     if (!active())
         return QColor(0xFFFF5D7A);
-    return daysLeft() > 3 ? QColor(0xFF34D399) : QColor(0xFFFBBF24);
+    return renewalSoon(daysLeft()) ? QColor(0xFFFBBF24) : QColor(0xFF34D399);
 }
 
 double SubscriptionController::shareLeft() const
@@ -229,7 +229,7 @@ QString SubscriptionController::sbpLabel() const
                   : QStringLiteral("Оплатить через СБП");
 }
 
-bool SubscriptionController::renewalDue() const { return !active() || daysLeft() <= 3; }
+bool SubscriptionController::renewalDue() const { return !active() || renewalSoon(daysLeft()); }
 
 bool SubscriptionController::cryptoEnabled() const
 {

@@ -22,6 +22,10 @@ QtObject {
     readonly property var curve: [0.22, 1.0, 0.36, 1.0, 1.0, 1.0]
 
     readonly property bool calm: Motion.calm
+    // The window widths where the layout changes: a side rail from `wideFrom`, the television
+    // layout from `tvFrom`.
+    readonly property int wideFrom: 900
+    readonly property int tvFrom: 1600
     // Text scale of the screen shown now: tvTextScaler in the shell's television layout, else 1.
     // Sizes the television layout sets on its own (the caption, the remedy) are not scaled again.
     property real textScale: 1

@@ -58,4 +58,6 @@ QString KlRules::daysText(int days) { return QString::number(days) + QLatin1Char
 
 QString KlRules::dayWord(int days) { return ::dayWord(days); }
 
+bool KlRules::renewalSoon(int daysLeft) { return ::renewalSoon(daysLeft); }
+
 double KlRules::tvTextScaler(double systemTextScale) { return std::clamp(systemTextScale * 1.4, 1.4, 2.2); }

@@ -26,6 +26,7 @@ public:
     Q_INVOKABLE static QVariantMap splitCountry(const QVariant &value);
     Q_INVOKABLE static QString daysText(int days);
     Q_INVOKABLE static QString dayWord(int days);
+    Q_INVOKABLE static bool renewalSoon(int daysLeft);
     // System text scale (the scaled size of 10 over 10) × 1.4, within 1.4 … 2.2.
     Q_INVOKABLE static double tvTextScaler(double systemTextScale);
 
