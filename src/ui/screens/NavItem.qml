@@ -41,7 +41,7 @@ Pressable {
             KlText {
                 text: root.label
                 color: root.selected ? Kl.text : "#737BA3"
-                font.pointSize: 11.5 * 0.75 * Kl.textScale // 11.5 logical pixels
+                size: 11.5
                 font.weight: root.selected ? Font.Bold : Font.Medium
                 anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.ignored: true

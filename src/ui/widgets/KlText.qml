@@ -12,5 +12,5 @@ Text {
 
     textFormat: Text.PlainText
     font.family: Kl.bodyFont
-    font.pixelSize: size * (scaled ? Kl.textScale : 1)
+    font.pixelSize: Math.round(size * (scaled ? Kl.textScale : 1)) // whole pixels: the nearest, not the floor
 }

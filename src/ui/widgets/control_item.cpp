@@ -32,13 +32,11 @@ void KlControlItem::focusOutEvent(QFocusEvent *event)
 void KlControlItem::keyPressEvent(QKeyEvent *event)
 {
     // Tab from the only stop of the window lands where it was: the keyboard is in use all the
-    // same, so the ring shows.
+    // same, so the ring shows. The key still goes on to the parents (a list may move between
+    // its rows itself); if one moves the focus, leaving takes the ring off again.
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tab && hasActiveFocus() && nextItemInFocusChain(event->key() == Qt::Key_Tab) == this) {
+    if (tab && hasActiveFocus() && nextItemInFocusChain(event->key() == Qt::Key_Tab) == this)
         setVisualFocus(true);
-        event->accept();
-        return;
-    }
     event->ignore();
 }
 
