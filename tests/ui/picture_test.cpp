@@ -45,11 +45,13 @@ TEST(KlPicture, FitsCentredAtTheResolutionShown)
         const QImage image = painted(picture, c.scale);
         EXPECT_EQ(picture.decoded().size(), c.decoded);
         EXPECT_GT(qAlpha(image.pixel(c.inside)), 200);
-        if (c.outside != QPoint(-1, -1))
+        if (c.outside != QPoint(-1, -1)) {
             EXPECT_EQ(qAlpha(image.pixel(c.outside)), 0); // beside a square picture in a wide box
+        }
     }
-    if (!pluginsBefore)
+    if (!pluginsBefore) {
         EXPECT_FALSE(imagePluginLoaded());
+    }
 }
 
 TEST(KlPicture, UnreadableSourcePaintsNothing)
