@@ -40,7 +40,16 @@ TEST_F(AccountScreens, PricesFollowTheDevicesAndTheChoice)
     EXPECT_EQ(plan.deviceCount(), 10);
     QSignalSpy rowsChanged(plan.tariffs(), &QAbstractItemModel::dataChanged);
     QSignalSpy rowsReset(plan.tariffs(), &QAbstractItemModel::modelReset);
+    QSignalSpy choice(&plan, &SubscriptionController::selectedTariffChanged);
+    QSignalSpy price(&plan, &SubscriptionController::sbpLabelChanged);
+    QSignalSpy status(&plan, &SubscriptionController::activeChanged);
+    QSignalSpy devices(&plan, &SubscriptionController::deviceCountChanged);
     plan.selectTariff(QStringLiteral("3m"));
+    // Each property tells its own change: the status and the device count did not change.
+    EXPECT_EQ(choice.count(), 1);
+    EXPECT_EQ(price.count(), 1);
+    EXPECT_EQ(status.count(), 0);
+    EXPECT_EQ(devices.count(), 0);
     EXPECT_EQ(plan.tariffs()->rows()[1][QStringLiteral("selected")], true);
     EXPECT_EQ(plan.tariffs()->rows()[1][QStringLiteral("perMonth")], QStringLiteral("166\u00A0₽ / мес"));
     EXPECT_EQ(rowsChanged.count(), 2); // the card left and the card chosen, nothing rebuilt

@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QObject>
+#include <QVariantList>
 #include <QPointer>
 #include <functional>
 
@@ -30,4 +32,18 @@ public:
 private:
     QPointer<QObject> m_owner;
     std::function<void(bool)> m_set;
+};
+
+// Each named property of an object tells its own change: `publish` reads them all and emits
+// the notify signal of every one whose value differs from the last reading, so a view
+// re-evaluates only what changed. The first reading is taken at construction.
+class ChangeNotifier {
+public:
+    ChangeNotifier(QObject &object, QList<QByteArray> properties);
+    void publish();
+
+private:
+    QObject &m_object;
+    QList<QMetaProperty> m_properties;
+    QVariantList m_values;
 };

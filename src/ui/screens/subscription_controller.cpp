@@ -61,7 +61,7 @@ void SubscriptionController::changeAll()
         });
     }
     m_tariffRows.setRows(rows);
-    emit changed();
+    m_notifier.publish();
 }
 
 const Json *SubscriptionController::profileDocument() const

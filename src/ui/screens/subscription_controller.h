@@ -2,6 +2,7 @@
 
 #include "app/json.h"
 #include "ui/keyed_list_model.h"
+#include "ui/screens/state_binding.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -17,28 +18,28 @@ class SubscriptionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(bool active READ active NOTIFY changed)
-    Q_PROPERTY(int daysLeft READ daysLeft NOTIFY changed)
-    Q_PROPERTY(QString tariffName READ tariffName NOTIFY changed)
-    Q_PROPERTY(QColor tone READ tone NOTIFY changed)
-    Q_PROPERTY(double shareLeft READ shareLeft NOTIFY changed)
-    Q_PROPERTY(QString link READ link NOTIFY changed)
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+    Q_PROPERTY(int daysLeft READ daysLeft NOTIFY daysLeftChanged)
+    Q_PROPERTY(QString tariffName READ tariffName NOTIFY tariffNameChanged)
+    Q_PROPERTY(QColor tone READ tone NOTIFY toneChanged)
+    Q_PROPERTY(double shareLeft READ shareLeft NOTIFY shareLeftChanged)
+    Q_PROPERTY(QString link READ link NOTIFY linkChanged)
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
     // Rows of code (the key), name, price, perMonth and selected.
     Q_PROPERTY(KeyedListModel *tariffs READ tariffs CONSTANT)
-    Q_PROPERTY(QString selectedTariff READ selectedTariff WRITE selectTariff NOTIFY changed)
-    Q_PROPERTY(double deviceCount READ deviceCount WRITE setDeviceCount NOTIFY changed)
-    Q_PROPERTY(int deviceBase READ deviceBase NOTIFY changed)
-    Q_PROPERTY(int deviceUpper READ deviceUpper NOTIFY changed)
-    Q_PROPERTY(QString deviceHint READ deviceHint NOTIFY changed)
-    Q_PROPERTY(bool hasChosen READ hasChosen NOTIFY changed)
-    Q_PROPERTY(QString payPrice READ payPrice NOTIFY changed)
-    Q_PROPERTY(QString payDays READ payDays NOTIFY changed)
-    Q_PROPERTY(QString extraLine READ extraLine NOTIFY changed)
-    Q_PROPERTY(QString payDescription READ payDescription NOTIFY changed)
-    Q_PROPERTY(QString sbpLabel READ sbpLabel NOTIFY changed)
-    Q_PROPERTY(bool renewalDue READ renewalDue NOTIFY changed)
-    Q_PROPERTY(bool cryptoEnabled READ cryptoEnabled NOTIFY changed)
+    Q_PROPERTY(QString selectedTariff READ selectedTariff WRITE selectTariff NOTIFY selectedTariffChanged)
+    Q_PROPERTY(double deviceCount READ deviceCount WRITE setDeviceCount NOTIFY deviceCountChanged)
+    Q_PROPERTY(int deviceBase READ deviceBase NOTIFY deviceBaseChanged)
+    Q_PROPERTY(int deviceUpper READ deviceUpper NOTIFY deviceUpperChanged)
+    Q_PROPERTY(QString deviceHint READ deviceHint NOTIFY deviceHintChanged)
+    Q_PROPERTY(bool hasChosen READ hasChosen NOTIFY hasChosenChanged)
+    Q_PROPERTY(QString payPrice READ payPrice NOTIFY payPriceChanged)
+    Q_PROPERTY(QString payDays READ payDays NOTIFY payDaysChanged)
+    Q_PROPERTY(QString extraLine READ extraLine NOTIFY extraLineChanged)
+    Q_PROPERTY(QString payDescription READ payDescription NOTIFY payDescriptionChanged)
+    Q_PROPERTY(QString sbpLabel READ sbpLabel NOTIFY sbpLabelChanged)
+    Q_PROPERTY(bool renewalDue READ renewalDue NOTIFY renewalDueChanged)
+    Q_PROPERTY(bool cryptoEnabled READ cryptoEnabled NOTIFY cryptoEnabledChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
@@ -80,7 +81,25 @@ public:
 
 signals:
     void stateChanged();
-    void changed();
+    void activeChanged();
+    void daysLeftChanged();
+    void tariffNameChanged();
+    void toneChanged();
+    void shareLeftChanged();
+    void linkChanged();
+    void selectedTariffChanged();
+    void deviceCountChanged();
+    void deviceBaseChanged();
+    void deviceUpperChanged();
+    void deviceHintChanged();
+    void hasChosenChanged();
+    void payPriceChanged();
+    void payDaysChanged();
+    void extraLineChanged();
+    void payDescriptionChanged();
+    void sbpLabelChanged();
+    void renewalDueChanged();
+    void cryptoEnabledChanged();
     void copiedChanged();
     void busyChanged();
     void toastRequested(const QString &text);
@@ -89,7 +108,8 @@ private:
     QCoro::Task<> _pay(QString method);
     void setBusy(bool busy);
     void refresh();
-    // After any change of the choices or the documents: the tariff rows, then one notification.
+    // After any change of the choices or the documents: the tariff rows, then the signals of
+    // the properties whose values changed.
     void changeAll();
     const Json *profileDocument() const;
     const Json *config() const;
@@ -107,4 +127,5 @@ private:
     KeyedListModel m_tariffRows{{"key", "name", "price", "perMonth", "selected"}};
     bool m_busy = false;
     int m_copies = 0;
+    ChangeNotifier m_notifier{*this, {"active", "daysLeft", "tariffName", "tone", "shareLeft", "link", "selectedTariff", "deviceCount", "deviceBase", "deviceUpper", "deviceHint", "hasChosen", "payPrice", "payDays", "extraLine", "payDescription", "sbpLabel", "renewalDue", "cryptoEnabled"}};
 };
