@@ -58,13 +58,12 @@ AuroraBackground {
     }
 
     // Toasts float over the content column, above the bottom bar when there is one; over a
-    // page above the tabs they float near the window's edge.
+    // page above the tabs the toast bar's own place (near the window's edge) stands.
     Binding {
         target: Kl
         property: "toastArea"
-        value: routerPage.opened ? Qt.rect(0, 0, root.width, root.height - 24)
-            : Qt.rect(content.x + column.x, 0, column.width, bar.visible ? bar.y - 12 : root.height - 24)
-        when: root.visible
+        value: Qt.rect(content.x + column.x, 0, column.width, bar.visible ? bar.y - 12 : root.height - 24)
+        when: root.visible && !routerPage.opened
     }
 
     ShellController {
