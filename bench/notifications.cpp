@@ -17,6 +17,7 @@
 #include "state/app_state.h"
 #include "support/fake_app_paths.h"
 #include "support/fake_secure_store.h"
+#include "main.h"
 #include "ui/widgets/frame_clock.h"
 
 #include <QGuiApplication>
@@ -105,9 +106,7 @@ int main(int argc, char **argv)
     AppScope::setState(&state);
 
     QQmlApplicationEngine qml;
-    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    qml.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/screens/KorvalinkApp.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().value(0));
+    QQuickWindow *window = korvalink::loadInterface(qml);
     if (!window)
         return 1;
     FrameClock::setDisplay(window);

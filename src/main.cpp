@@ -17,7 +17,7 @@
 #include "state/app_activity.h"
 #include "state/app_state.h"
 #include "ui/accessibility.h"
-#include "ui/screens/desktop_shell.h"
+#include "ui/screens/shell/desktop_shell.h"
 #include "ui/widgets/frame_clock.h"
 #include "vpn/vpn_engine.h"
 
@@ -29,6 +29,13 @@
 extern void qml_register_types_Korvalink();
 
 namespace korvalink {
+
+QQuickWindow *loadInterface(QQmlApplicationEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // where the module's qmldir lives (not a default in 6.4)
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/screens/shell/KorvalinkApp.qml")));
+    return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+}
 
 int main(QGuiApplication &application, const StartSeams &seams)
 {
@@ -58,10 +65,8 @@ int main(QGuiApplication &application, const StartSeams &seams)
 
     AppScope::setState(&state);
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // where the module's qmldir lives (not a default in 6.4)
     ErrorLog::watch(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/screens/KorvalinkApp.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    QQuickWindow *window = loadInterface(engine);
     if (!window)
         return 1;
 

@@ -5,6 +5,7 @@
 
 class AppState;
 class QGuiApplication;
+class QQmlApplicationEngine;
 class QQuickWindow;
 class SecureStore;
 class VpnEngine;
@@ -17,6 +18,10 @@ struct StartSeams {
     std::function<std::unique_ptr<VpnEngine>()> engine;  // the system's tunnel
     std::function<void(AppState &, QQuickWindow &)> shown; // right after the window is shown
 };
+
+// Loads the interface into `engine` (with the import path of the program's module); its
+// window, or null when it did not load.
+QQuickWindow *loadInterface(QQmlApplicationEngine &engine);
 
 // The entry of the application library: wires the state, the error log and the activity
 // tracker, shows the interface, and runs the event loop until the program ends.

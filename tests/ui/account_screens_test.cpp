@@ -1,9 +1,9 @@
 #include "app/error_log.h"
 #include "support/app_state_probe.h"
 #include "support/state_fixture.h"
-#include "ui/screens/profile_controller.h"
-#include "ui/screens/subscription_controller.h"
-#include "ui/screens/support_controller.h"
+#include "ui/screens/account/profile_controller.h"
+#include "ui/screens/account/subscription_controller.h"
+#include "ui/screens/support/support_controller.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/desktop_shell.h"
+#include "ui/screens/shell/desktop_shell.h"
 #include "platform/tray.h"
 #include "platform/window_control.h"
 #include "support/state_fixture.h"

@@ -1,8 +1,8 @@
 #include "nearby/nearby.h"
 #include "support/run_task.h"
 #include "support/state_fixture.h"
-#include "ui/screens/devices_controller.h"
-#include "ui/screens/nearby_codes.h"
+#include "ui/screens/account/devices_controller.h"
+#include "ui/screens/account/nearby_codes.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "platform/desktop_services.h"
 #include "support/state_fixture.h"
-#include "ui/screens/login_controller.h"
+#include "ui/screens/login/login_controller.h"
 
 // The controller's private steps, for these tests.
 struct LoginControllerProbe {

@@ -1,5 +1,5 @@
 #include "support/simulated_router.h"
-#include "ui/screens/router_controller.h"
+#include "ui/screens/router/router_controller.h"
 
 #include <QSignalSpy>
 

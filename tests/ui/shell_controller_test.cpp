@@ -1,5 +1,5 @@
 #include "support/state_fixture.h"
-#include "ui/screens/shell_controller.h"
+#include "ui/screens/shell/shell_controller.h"
 
 #include <QSignalSpy>
 

@@ -19,11 +19,12 @@
 #include "state/app_state.h"
 #include "support/find_item.h"
 #include "support/ssh_server.h"
-#include "ui/screens/devices_controller.h"
-#include "ui/screens/profile_controller.h"
-#include "ui/screens/router_controller.h"
-#include "ui/screens/subscription_controller.h"
-#include "ui/screens/support_controller.h"
+#include "main.h"
+#include "ui/screens/account/devices_controller.h"
+#include "ui/screens/account/profile_controller.h"
+#include "ui/screens/router/router_controller.h"
+#include "ui/screens/account/subscription_controller.h"
+#include "ui/screens/support/support_controller.h"
 #include "ui/widgets/frame_clock.h"
 
 #include <QCoroSignal>
@@ -247,9 +248,7 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
         ErrorLog::add(line);
 
     QQmlApplicationEngine qml;
-    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    qml.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalink/ui/screens/KorvalinkApp.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().value(0));
+    QQuickWindow *window = korvalink::loadInterface(qml);
     if (!window)
         throw std::runtime_error("the interface did not load");
     FrameClock::setDisplay(window);

@@ -1,9 +1,9 @@
-#include "ui/screens/devices_controller.h"
+#include "ui/screens/account/devices_controller.h"
 
 #include "api/api.h"
 #include "app/async.h"
 #include "state/app_state.h"
-#include "ui/screens/state_binding.h"
+#include "ui/state_binding.h"
 
 namespace {
 const QString unbindNoConnection = QStringLiteral("Нет связи с сервером. Устройство не отключено");

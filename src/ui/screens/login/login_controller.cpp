@@ -1,4 +1,4 @@
-#include "ui/screens/login_controller.h"
+#include "ui/screens/login/login_controller.h"
 
 #include "api/api.h"
 #include "app/async.h"

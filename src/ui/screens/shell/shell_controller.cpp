@@ -1,4 +1,4 @@
-#include "ui/screens/shell_controller.h"
+#include "ui/screens/shell/shell_controller.h"
 
 #include "app/observable_bool.h"
 #include "state/activity.h"

@@ -1,11 +1,11 @@
-#include "ui/screens/profile_controller.h"
+#include "ui/screens/account/profile_controller.h"
 
 #include "api/api.h"
 #include "api/service_url.h"
 #include "app/async.h"
 #include "platform/desktop_services.h"
 #include "state/app_state.h"
-#include "ui/screens/state_binding.h"
+#include "ui/state_binding.h"
 
 ProfileController::ProfileController(QObject *parent) : QObject(parent) {}
 

@@ -1,4 +1,4 @@
-#include "ui/screens/desktop_shell.h"
+#include "ui/screens/shell/desktop_shell.h"
 
 #include "app/async.h"
 #include "platform/tray.h"

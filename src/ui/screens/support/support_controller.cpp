@@ -1,4 +1,4 @@
-#include "ui/screens/support_controller.h"
+#include "ui/screens/support/support_controller.h"
 
 #include "api/service_url.h"
 #include "app/async.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/router_controller.h"
+#include "ui/screens/router/router_controller.h"
 
 #include "api/api.h"
 #include "api/api_error.h"
@@ -8,7 +8,7 @@
 #include "platform/preferences.h"
 #include "state/app_state.h"
 #include "state/pricing.h"
-#include "ui/screens/state_binding.h"
+#include "ui/state_binding.h"
 
 namespace {
 const QString noPassword = QStringLiteral("Введите пароль от роутера");

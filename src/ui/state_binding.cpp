@@ -1,4 +1,4 @@
-#include "ui/screens/state_binding.h"
+#include "ui/state_binding.h"
 
 #include "state/app_state.h"
 

@@ -1,4 +1,4 @@
-#include "ui/screens/nearby_codes.h"
+#include "ui/screens/account/nearby_codes.h"
 
 #include "nearby/nearby.h"
 #include "nearby/nearby_scanner.h"

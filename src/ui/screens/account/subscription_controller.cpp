@@ -1,4 +1,4 @@
-#include "ui/screens/subscription_controller.h"
+#include "ui/screens/account/subscription_controller.h"
 
 #include "api/api.h"
 #include "api/service_url.h"
@@ -7,7 +7,7 @@
 #include "state/app_state.h"
 #include "state/documents.h"
 #include "state/pricing.h"
-#include "ui/screens/state_binding.h"
+#include "ui/state_binding.h"
 
 #include <QRegularExpression>
 #include <QTimer>

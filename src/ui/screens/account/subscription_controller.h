@@ -2,7 +2,7 @@
 
 #include "app/json.h"
 #include "ui/keyed_list_model.h"
-#include "ui/screens/state_binding.h"
+#include "ui/state_binding.h"
 
 #include <QColor>
 #include <QCoroTask>

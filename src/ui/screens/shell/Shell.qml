@@ -90,12 +90,12 @@ AuroraBackground {
                 id: homeHolder
                 tab: AppState.Home
                 shownTab: shell.currentTab
-                page: "HomeTab.qml"
+                page: "../home/HomeTab.qml"
                 name: "homeTab"
             }
-            TabHolder { tab: AppState.Subscription; shownTab: shell.currentTab; page: "SubscriptionTab.qml"; name: "subscriptionTab" }
-            TabHolder { tab: AppState.Support; shownTab: shell.currentTab; page: "SupportTab.qml"; name: "supportTab" }
-            TabHolder { tab: AppState.Profile; shownTab: shell.currentTab; page: "ProfileTab.qml"; name: "profileTab" }
+            TabHolder { tab: AppState.Subscription; shownTab: shell.currentTab; page: "../account/SubscriptionTab.qml"; name: "subscriptionTab" }
+            TabHolder { tab: AppState.Support; shownTab: shell.currentTab; page: "../support/SupportTab.qml"; name: "supportTab" }
+            TabHolder { tab: AppState.Profile; shownTab: shell.currentTab; page: "../account/ProfileTab.qml"; name: "profileTab" }
         }
         Connections {
             target: homeHolder.item

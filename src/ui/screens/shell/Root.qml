@@ -27,8 +27,8 @@ Item {
         Behavior on scale { NumberAnimation { duration: 600; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
     }
 
-    ScreenHolder { screen: "splash"; shownPhase: root.phase; source: "SplashScreen.qml" }
-    ScreenHolder { screen: "onb"; shownPhase: root.phase; source: "OnboardingScreen.qml" }
-    ScreenHolder { screen: "login"; shownPhase: root.phase; source: "LoginScreen.qml" }
+    ScreenHolder { screen: "splash"; shownPhase: root.phase; source: "../start/SplashScreen.qml" }
+    ScreenHolder { screen: "onb"; shownPhase: root.phase; source: "../start/OnboardingScreen.qml" }
+    ScreenHolder { screen: "login"; shownPhase: root.phase; source: "../login/LoginScreen.qml" }
     ScreenHolder { screen: "shell"; shownPhase: root.phase; source: "Shell.qml" }
 }
