@@ -15,18 +15,6 @@ public:
     QString code;
 };
 
-// The service's message for an ApiError, `otherwise` for any other failure.
-inline QString messageOf(std::exception_ptr failure, const QString &otherwise)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError &e) {
-        return e.message();
-    } catch (...) {
-        return otherwise;
-    }
-}
-
 inline bool isApiError(std::exception_ptr failure)
 {
     try {

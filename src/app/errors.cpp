@@ -1,5 +1,16 @@
 #include "app/errors.h"
 
+QString userMessage(std::exception_ptr failure, const QString &otherwise)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UserFacingError &e) {
+        return e.message();
+    } catch (...) {
+        return otherwise;
+    }
+}
+
 QString errorText(std::exception_ptr error)
 {
     try {

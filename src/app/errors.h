@@ -31,5 +31,9 @@ private:
     QString m_message;
 };
 
+// The sentence the user reads for a failure: a typed failure's own, `otherwise` for any other
+// (whose cause goes to the log, not to the user).
+QString userMessage(std::exception_ptr failure, const QString &otherwise);
+
 // The text form of any caught failure.
 QString errorText(std::exception_ptr error);

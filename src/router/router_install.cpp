@@ -2,6 +2,7 @@
 
 #include "app/async.h"
 #include "app/http.h"
+#include "router/messages.h"
 #include "router/router_session.h"
 
 #include <QFile>
@@ -43,13 +44,12 @@ std::optional<QString> installBlocker(const RouterPairs &check)
 {
     const QString foreign = check.value(QStringLiteral("foreign"));
     if (!foreign.isEmpty())
-        return QStringLiteral("На роутере уже настроен другой VPN (") + foreign
-            + QStringLiteral("). Чтобы его не сломать, Korvalink на этот роутер не ставим");
+        return HomeRouterText::foreignVpn(foreign);
     if (check.value(QStringLiteral("nft")) != QStringLiteral("1"))
-        return QStringLiteral("Прошивка OpenWrt слишком старая (нужна 22.03 или новее). Обновите её и попробуйте снова");
+        return HomeRouterText::firmwareTooOld;
     if (number(check, "overlay_kb") <= 40000
         && !(check.value(QStringLiteral("pkg")) == QStringLiteral("opkg") && number(check, "mem_kb") > 200000))
-        return QStringLiteral("На роутере мало места для VPN (нужно ~40 МБ свободно или 256 МБ ОЗУ)");
+        return HomeRouterText::noRoom;
     return std::nullopt;
 }
 
@@ -62,14 +62,14 @@ QString refreshError(const QString &output)
     if (ownWords.contains(code) && !message.isEmpty() && !message.startsWith(QLatin1Char('<')))
         return message;
     if (code == QStringLiteral("402"))
-        return QStringLiteral("Добавьте роутер в подписку во вкладке «Подписка»");
+        return HomeRouterText::addRouterToSubscription;
     if (code == QStringLiteral("403"))
-        return QStringLiteral("В подписке не осталось мест для устройств — отключите одно во вкладке «Подписка»");
+        return HomeRouterText::noDevicePlaces;
     if (code == QStringLiteral("409"))
-        return QStringLiteral("Выбранная страна сейчас недоступна — выберите другую или Автовыбор");
+        return HomeRouterText::countryUnavailable;
     if (code == QStringLiteral("000") || code == QStringLiteral("0"))
-        return QStringLiteral("Роутер не достучался до сервера Korvalink. Проверьте, что у роутера есть интернет");
-    return QStringLiteral("Не удалось получить настройки VPN, попробуйте ещё раз");
+        return HomeRouterText::serviceUnreachable;
+    return HomeRouterText::settingsNotLoaded;
 }
 
 QString routerHwid(const QString &hostKey)
@@ -95,20 +95,20 @@ QByteArray routerScript()
 QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::function<void(QString)> progress, QByteArray script,
                               QString url, QStringList checkAddresses)
 {
-    progress(QStringLiteral("Проверяем роутер"));
+    progress(HomeRouterText::checking);
     co_await session.write(scriptPath, script, QStringLiteral("755"));
     const auto check = co_await korvalink(session, "check");
     if (const std::optional<QString> blocker = installBlocker(parsePairs(check.second))) {
         co_await session.run(QStringLiteral("rm -f ") + scriptPath);
         throw RouterError(*blocker);
     }
-    progress(QStringLiteral("Ставим VPN на роутер (1-3 минуты)"));
+    progress(HomeRouterText::installing);
     const auto setup = co_await korvalink(session, "setup", 480s);
     if (setup.first != 0) {
         co_await korvalink(session, "remove");
-        throw RouterError(QStringLiteral("Не удалось поставить пакеты. Проверьте, что у роутера есть интернет.\n") + _tail(setup.second));
+        throw RouterError(HomeRouterText::packagesFailed + _tail(setup.second));
     }
-    progress(QStringLiteral("Настраиваем"));
+    progress(HomeRouterText::configuring);
     // The address and the id travel as files, never as shell text.
     co_await session.write(QStringLiteral("/etc/korvalink/url"), url.toUtf8());
     co_await session.write(QStringLiteral("/etc/korvalink/hwid"), hwid.toUtf8());
@@ -118,7 +118,7 @@ QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::functio
         co_await korvalink(session, "remove");
         throw RouterError(refreshError(refresh.second));
     }
-    progress(QStringLiteral("Включаем"));
+    progress(HomeRouterText::switchingOn);
     co_await korvalink(session, "trial");
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<> removeFromRouter(RouterSession &session, QByteArray script)
     const auto [status, output] = co_await session.run(
         QStringLiteral("[ -x /etc/init.d/korvalink ] && /etc/init.d/korvalink remove; [ ! -e /etc/korvalink ]"));
     if (status != 0)
-        throw RouterError(QStringLiteral("Не удалось удалить до конца: ") + _tail(output));
+        throw RouterError(HomeRouterText::removeIncomplete + _tail(output));
 }
 
 QCoro::Task<RouterPairs> routerState(RouterSession &session)
@@ -180,4 +180,49 @@ QCoro::Task<std::optional<QString>> _myIp(RouterInstallSettings settings)
         }
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<> installHomeRouter(HomeRouterInstall steps)
+{
+    steps.progress(HomeRouterText::connecting);
+    if (steps.tunnelOff) {
+        steps.progress(HomeRouterText::turningThisDeviceOff);
+        co_await steps.tunnelOff();
+    }
+    std::unique_ptr<RouterSession> session = co_await steps.connect();
+    std::exception_ptr failure;
+    try {
+        const QString url = co_await steps.routerUrl();
+        co_await installOnRouter(*session, routerHwid(session->hostKey()), steps.progress, routerScript(), url,
+                                 steps.settings.ipServices);
+        steps.progress(HomeRouterText::verifying);
+        if (!co_await waitRouterUp(*session, steps.settings))
+            throw RouterError(HomeRouterText::rulesDown);
+        const std::optional<QString> exit = co_await routerExitIp(*session, steps.settings);
+        const std::optional<QString> mine = co_await _myIp(steps.settings);
+        if (!exit || !mine || *exit != *mine)
+            throw RouterError(HomeRouterText::notThroughRouter);
+        co_await confirmRouter(*session);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await session->close();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_await steps.accountChanged();
+}
+
+QCoro::Task<> removeHomeRouter(HomeRouterRemoval steps)
+{
+    steps.progress(HomeRouterText::removing);
+    std::unique_ptr<RouterSession> session = co_await steps.connect();
+    std::exception_ptr failure;
+    try {
+        co_await removeFromRouter(*session, routerScript());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await session->close();
+    if (failure)
+        std::rethrow_exception(failure);
 }

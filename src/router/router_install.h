@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class RouterSession;
@@ -47,3 +48,24 @@ QCoro::Task<std::optional<QString>> routerExitIp(RouterSession &session, RouterI
 QCoro::Task<std::pair<int, QString>> confirmRouter(RouterSession &session);
 // This computer's own public address, asked directly of the same services.
 QCoro::Task<std::optional<QString>> _myIp(RouterInstallSettings settings = {});
+
+// The installation from the page's button to a router that carries the home's traffic: this
+// device's tunnel off (the router takes over), the connection, the router's settings address,
+// the packages and the trial, the check that this computer's traffic leaves through the router,
+// the confirmation, and the account read again. What the steps need from the rest of the
+// program comes in as functions; any failure ends it (the router undoes its trial by itself).
+struct HomeRouterInstall {
+    std::function<void(QString)> progress;
+    std::function<QCoro::Task<>()> tunnelOff; // empty when this device's tunnel is off
+    std::function<QCoro::Task<std::unique_ptr<RouterSession>>()> connect;
+    std::function<QCoro::Task<QString>()> routerUrl;
+    std::function<QCoro::Task<>()> accountChanged;
+    RouterInstallSettings settings;
+};
+QCoro::Task<> installHomeRouter(HomeRouterInstall steps);
+
+struct HomeRouterRemoval {
+    std::function<void(QString)> progress;
+    std::function<QCoro::Task<std::unique_ptr<RouterSession>>()> connect;
+};
+QCoro::Task<> removeHomeRouter(HomeRouterRemoval steps);

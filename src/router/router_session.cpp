@@ -1,5 +1,7 @@
 #include "router/router_session.h"
 
+#include "router/messages.h"
+
 #include "app/error_log.h"
 #include "app/log.h"
 
@@ -16,13 +18,13 @@
 #include <unistd.h>
 
 namespace {
-const QString unreachable = QStringLiteral("Роутер не отвечает по SSH. Проверьте, что вы в домашней сети");
-const QString badPassword = QStringLiteral("Пароль не подошёл");
+using HomeRouterText::badPassword;
+using HomeRouterText::unreachable;
 
 // What a worker call hands back: a value, or the failure to raise on the event loop.
 template <typename T>
 struct Outcome {
-    enum class Failure { none, router, timeout, network };
+    enum class Failure { none, router, keyChanged, timeout, network };
     std::optional<T> value;
     Failure failure = Failure::none;
     QString message;
@@ -32,6 +34,8 @@ struct Outcome {
         switch (failure) {
         case Failure::router:
             throw RouterError(message);
+        case Failure::keyChanged:
+            throw RouterKeyChanged();
         case Failure::timeout:
             throw TimeoutError();
         case Failure::network:
@@ -116,21 +120,21 @@ Outcome<Opened> openClient(QString host, const QByteArray *secret, std::optional
     ssh_options_set(client, SSH_OPTIONS_USER, "root");
     ssh_options_set(client, SSH_OPTIONS_FD, &fd);
     setTimeout(client, limits.authenticate);
-    const auto refuse = [&](const QString &message) {
+    const auto refuse = [&](Failure failure, const QString &message) {
         ssh_disconnect(client); // closes the socket too
         ssh_free(client);
-        return Outcome<Opened>{std::nullopt, Failure::router, message};
+        return Outcome<Opened>{std::nullopt, failure, message};
     };
     if (ssh_connect(client) != SSH_OK)
-        return refuse(badPassword);
+        return refuse(Failure::router, badPassword);
     const QString hostKey = hostKeyText(client);
     if (pinnedKey && hostKey != *pinnedKey)
-        return refuse(routerKeyMismatch);
+        return refuse(Failure::keyChanged, {});
     if (left().count() <= 0)
-        return refuse(badPassword);
+        return refuse(Failure::router, badPassword);
     setTimeout(client, left());
     if (ssh_userauth_password(client, nullptr, secret->constData()) != SSH_AUTH_SUCCESS || left().count() <= 0)
-        return refuse(badPassword);
+        return refuse(Failure::router, badPassword);
     return {Opened{client, hostKey}, Failure::none, {}};
 }
 
@@ -197,6 +201,8 @@ std::unique_ptr<QThreadPool> newWorker()
 }
 } // namespace
 
+RouterKeyChanged::RouterKeyChanged() : RouterError(HomeRouterText::keyMismatch) {}
+
 RouterSession::RouterSession(std::unique_ptr<QThreadPool> worker, ssh_session_struct *client, QString hostKey)
     : m_worker(std::move(worker)), m_client(client), m_hostKey(std::move(hostKey))
 {
@@ -256,7 +262,7 @@ QCoro::Task<> RouterSession::write(QString path, QByteArray bytes, QString mode)
         + temp + QStringLiteral("' && mv '") + temp + QStringLiteral("' '") + path + QStringLiteral("'");
     const auto [status, output] = co_await run(command, bytes);
     if (status != 0)
-        throw RouterError(QStringLiteral("Не удалось записать ") + path + QStringLiteral(": ") + output);
+        throw RouterError(HomeRouterText::writeFailed(path, output));
 }
 
 QCoro::Task<> RouterSession::close()

@@ -19,8 +19,11 @@ public:
     using UserFacingError::UserFacingError;
 };
 
-// The pinned key no longer matches the router's.
-inline const QString routerKeyMismatch = QStringLiteral("Ключ роутера не совпадает с прошлым разом. Установка остановлена");
+// The router's key no longer matches the one pinned at the first connection: nothing goes on.
+class RouterKeyChanged : public RouterError {
+public:
+    RouterKeyChanged();
+};
 
 // An SSH connection to the home router as "root". Its blocking library calls run on a worker
 // thread of the session's own; every call here is awaited on the event loop.

@@ -122,7 +122,7 @@ QCoro::Task<> AppState::sendSupport(QString text)
                 if (std::optional<QVariantMap> attachment = chatItem(item))
                     reply.items.append(*attachment);
     } catch (...) {
-        reply = {messageOf(std::current_exception(), StateText::supportNoConnection), false, {}};
+        reply = {userMessage(std::current_exception(), StateText::supportNoConnection), false, {}};
     }
     if (m_support.conversation() != conversation)
         co_return; // the session ended meanwhile: not an answer to the conversation shown now

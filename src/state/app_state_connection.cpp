@@ -35,23 +35,18 @@ QCoro::Task<QString> AppState::buildTunnelConfig()
 void AppState::failConnect(std::exception_ptr failure)
 {
     VpnFix fix = VpnFix::Retry;
-    QString message = StateText::connectFailed;
     try {
         std::rethrow_exception(failure);
-    } catch (const CountryUnavailable &e) {
+    } catch (const CountryUnavailable &) {
         fix = VpnFix::Country;
-        message = e.message();
     } catch (const ApiError &e) {
         if (e.code == QLatin1String("no_sub") || e.status == 402 || e.status == 403)
             fix = VpnFix::Renew;
-        message = e.message();
-    } catch (const VpnStartError &e) {
-        message = e.message();
     } catch (...) {
-        // The user reads the general sentence; the cause stays in the log.
     }
+    // The user reads the typed failure's sentence or the general one; the cause stays in the log.
     qCInfo(logConnection).noquote() << "connect failed:" << scrubbedError(failure);
-    m_connection.setFailure(fix, message);
+    m_connection.setFailure(fix, userMessage(failure, StateText::connectFailed));
     m_connection.setStatus(VpnStatus::Error);
 }
 

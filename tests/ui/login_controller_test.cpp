@@ -2,6 +2,9 @@
 #include "support/state_fixture.h"
 #include "ui/screens/login/login_controller.h"
 
+#include <QSignalSpy>
+#include <tuple>
+
 // The controller's private steps, for these tests.
 struct LoginControllerProbe {
     LoginController &controller;
@@ -202,8 +205,16 @@ TEST_F(LoginTest, PhoneCodeWayIn)
     EXPECT_EQ(l.mode(), Mode::Phone);
 
     l.setPhoneInput(QStringLiteral("+7 999 123-45-67"));
+    QSignalSpy typed(&l, &LoginController::phoneInputChanged);
+    QSignalSpy mode(&l, &LoginController::modeChanged);
+    QSignalSpy error(&l, &LoginController::errorMessageChanged);
+    QSignalSpy hint(&l, &LoginController::codeSentHintChanged);
+    QSignalSpy link(&l, &LoginController::linkInputChanged);
     runTask(LoginControllerProbe{l}.requestCode());
     EXPECT_EQ(l.mode(), Mode::Code);
+    // Each property tells its own change, once; what did not change stays silent.
+    EXPECT_EQ(std::tuple(typed.count(), mode.count(), error.count(), hint.count(), link.count()),
+              std::tuple(0, 1, 1, 1, 0));
     EXPECT_EQ(l.codeSentHint(), QStringLiteral("Код отправили по SMS"));
     fault("/auth/phone/request", 200, R"({"ok":true,"channel":"telegram_code"})", 1);
     runTask(LoginControllerProbe{l}.requestCode());

@@ -97,7 +97,7 @@ QCoro::Task<bool> DevicesController::_unbind(QString key)
         co_await state->api()->post(QStringLiteral("/devices/unbind"), std::move(body));
     } catch (...) {
         if (self)
-            emit toastRequested(messageOf(std::current_exception(), unbindNoConnection));
+            emit toastRequested(userMessage(std::current_exception(), unbindNoConnection));
         co_return false;
     }
     // Freed on the service: the row goes even if the reload below fails.
@@ -131,7 +131,7 @@ QCoro::Task<> DevicesController::_approve(QString code)
     try {
         co_await m_state->api()->post(QStringLiteral("/auth/tv/approve"), std::move(body));
     } catch (...) {
-        toast = messageOf(std::current_exception(), approveNoConnection);
+        toast = userMessage(std::current_exception(), approveNoConnection);
     }
     if (self)
         emit toastRequested(toast);

@@ -102,7 +102,7 @@ void LoginController::setState(AppState *state)
                                         if (visible && m_pollTimer.isActive())
                                             detach(_pollOnce());
                                     });
-    emit changed();
+    emit stateChanged();
 }
 
 void LoginController::setMode(Mode mode) { assign(m_mode, mode); }
@@ -120,13 +120,13 @@ void LoginController::setBusy(bool busy, bool clearError)
     m_busy = busy;
     if (clearError)
         m_errorMessage.clear();
-    emit changed();
+    m_notifier.publish();
 }
 
 void LoginController::fail(const QString &message)
 {
     m_errorMessage = message;
-    emit changed();
+    m_notifier.publish();
 }
 
 void LoginController::stopPolling()
@@ -168,12 +168,12 @@ QCoro::Task<> LoginController::_startDeviceLogin(bool tv)
     if (!self)
         co_return;
     if (failure || !state) {
-        m_errorMessage = failure ? messageOf(failure, noConnection) : noConnection;
+        m_errorMessage = failure ? userMessage(failure, noConnection) : noConnection;
         setBusy(false, false);
         co_return;
     }
     m_mode = tv ? Mode::Tv : Mode::TelegramWait;
-    emit changed();
+    m_notifier.publish();
     if (tv && m_tvCode)
         detach(advertiseCode(state->services().nearby, *m_tvCode));
     m_pollTimer.start(tv ? televisionPollPeriod : telegramPollPeriod);
@@ -244,7 +244,7 @@ QCoro::Task<> LoginController::signIn(Json answer)
         failure = std::current_exception();
     }
     if (self && failure)
-        fail(messageOf(failure, profileNotLoaded));
+        fail(userMessage(failure, profileNotLoaded));
 }
 
 QCoro::Task<LoginController::Outcome> LoginController::submitSignIn(QString path, Json body)
@@ -262,6 +262,8 @@ QCoro::Task<LoginController::Outcome> LoginController::submitSignIn(QString path
 
 QCoro::Task<> LoginController::_requestCode()
 {
+    if (!m_state) // nothing to sign in to before the view binds the state
+        co_return;
     QPointer<LoginController> self(this);
     setBusy(true, true);
     std::exception_ptr failure;
@@ -276,7 +278,7 @@ QCoro::Task<> LoginController::_requestCode()
     if (!self)
         co_return;
     if (failure) {
-        m_errorMessage = messageOf(failure, noConnection);
+        m_errorMessage = userMessage(failure, noConnection);
     } else {
         m_codeSentHint = hint;
         m_mode = Mode::Code;
@@ -286,7 +288,7 @@ QCoro::Task<> LoginController::_requestCode()
 
 QCoro::Task<> LoginController::_verify()
 {
-    if (m_codeInput.size() != 6)
+    if (!m_state || m_codeInput.size() != 6)
         co_return;
     QPointer<LoginController> self(this);
     setBusy(true, true);
@@ -295,7 +297,7 @@ QCoro::Task<> LoginController::_verify()
     if (!self)
         co_return;
     if (failure) {
-        m_errorMessage = messageOf(failure, noConnection);
+        m_errorMessage = userMessage(failure, noConnection);
         if (isApiError(failure))
             m_codeInput.clear(); // empty cells: the next six digits verify again
     }
@@ -304,7 +306,7 @@ QCoro::Task<> LoginController::_verify()
 
 QCoro::Task<> LoginController::_linkLogin(bool paste)
 {
-    if (m_busy)
+    if (!m_state || m_busy)
         co_return;
     if (paste) {
         const std::optional<QString> clip = m_state->services().clipboard.text();
@@ -327,7 +329,7 @@ QCoro::Task<> LoginController::_linkLogin(bool paste)
     if (!self)
         co_return;
     if (failure)
-        m_errorMessage = messageOf(failure, noConnection);
+        m_errorMessage = userMessage(failure, noConnection);
     setBusy(false, false);
 }
 
@@ -338,7 +340,7 @@ void LoginController::_back()
     stopPolling();
     m_mode = Mode::Choose;
     m_errorMessage.clear();
-    emit changed();
+    m_notifier.publish();
 }
 
 void LoginController::startDeviceLogin(bool tv) { detach(_startDeviceLogin(tv)); }

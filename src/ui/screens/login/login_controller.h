@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/json.h"
+#include "ui/state_binding.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,18 +18,18 @@ class AppState;
 class LoginController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY changed)
-    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool otherWaysOpen READ otherWaysOpen WRITE setOtherWaysOpen NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(QString tvCode READ tvCodeText NOTIFY changed)
-    Q_PROPERTY(QString approveUrl READ approveUrlText NOTIFY changed)
-    Q_PROPERTY(bool hasTelegramUrl READ hasTelegramUrl NOTIFY changed)
-    Q_PROPERTY(QString phoneInput READ phoneInput WRITE setPhoneInput NOTIFY changed)
-    Q_PROPERTY(QString codeInput READ codeInput WRITE setCodeInput NOTIFY changed)
-    Q_PROPERTY(QString linkInput READ linkInput WRITE setLinkInput NOTIFY changed)
-    Q_PROPERTY(QString codeSentHint READ codeSentHint NOTIFY changed)
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool otherWaysOpen READ otherWaysOpen WRITE setOtherWaysOpen NOTIFY otherWaysOpenChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString tvCode READ tvCodeText NOTIFY tvCodeChanged)
+    Q_PROPERTY(QString approveUrl READ approveUrlText NOTIFY approveUrlChanged)
+    Q_PROPERTY(bool hasTelegramUrl READ hasTelegramUrl NOTIFY hasTelegramUrlChanged)
+    Q_PROPERTY(QString phoneInput READ phoneInput WRITE setPhoneInput NOTIFY phoneInputChanged)
+    Q_PROPERTY(QString codeInput READ codeInput WRITE setCodeInput NOTIFY codeInputChanged)
+    Q_PROPERTY(QString linkInput READ linkInput WRITE setLinkInput NOTIFY linkInputChanged)
+    Q_PROPERTY(QString codeSentHint READ codeSentHint NOTIFY codeSentHintChanged)
 
 public:
     enum class Mode { Choose, TelegramWait, Phone, Code, Tv, Link };
@@ -72,7 +73,18 @@ public:
     static constexpr std::chrono::milliseconds televisionPollPeriod{3000};
 
 signals:
-    void changed();
+    void stateChanged();
+    void modeChanged();
+    void busyChanged();
+    void otherWaysOpenChanged();
+    void errorMessageChanged();
+    void tvCodeChanged();
+    void approveUrlChanged();
+    void hasTelegramUrlChanged();
+    void phoneInputChanged();
+    void codeInputChanged();
+    void linkInputChanged();
+    void codeSentHintChanged();
 
 private:
     friend struct LoginControllerProbe; // tests reach the private steps through it
@@ -87,10 +99,8 @@ private:
     template <typename T>
     void assign(T &field, const T &value)
     {
-        if (field == value)
-            return;
         field = value;
-        emit changed();
+        m_notifier.publish();
     }
     QCoro::Task<> signIn(Json answer);
     // Posts a sign-in request and completes the sign-in with its answer; the failure, if any.
@@ -122,4 +132,5 @@ private:
     QString m_codeInput;
     QString m_linkInput;
     QString m_codeSentHint;
+    ChangeNotifier m_notifier{*this, {"mode", "busy", "otherWaysOpen", "errorMessage", "tvCode", "approveUrl", "hasTelegramUrl", "phoneInput", "codeInput", "linkInput", "codeSentHint"}};
 };

@@ -3,6 +3,7 @@
 #include "api/api.h"
 #include "api/api_error.h"
 #include "api/service_url.h"
+#include "router/messages.h"
 #include "app/async.h"
 #include "platform/desktop_services.h"
 #include "platform/preferences.h"
@@ -10,29 +11,7 @@
 #include "state/pricing.h"
 #include "ui/state_binding.h"
 
-namespace {
-const QString noPassword = QStringLiteral("Введите пароль от роутера");
-const QString rulesDown = QStringLiteral("VPN на роутере не заработал. Роутер вернул всё как было — интернет работает напрямую");
-const QString notThroughRouter =
-    QStringLiteral("Не удалось убедиться, что это устройство ходит через VPN роутера. Роутер через минуту сам вернёт всё как было");
-const QString installBroken =
-    QStringLiteral("Связь с роутером прервалась. Если интернет пропал — подождите 2 минуты, роутер сам вернёт всё как было");
-const QString removeBroken = QStringLiteral("Связь с роутером прервалась. Попробуйте ещё раз");
-
-// The message a failure of the router screen shows: the typed ones as they are.
-QString messageFor(std::exception_ptr failure, const QString &otherwise)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RouterError &e) {
-        return e.message();
-    } catch (const ApiError &e) {
-        return e.message();
-    } catch (...) {
-        return otherwise;
-    }
-}
-} // namespace
+using namespace HomeRouterText;
 
 RouterController::RouterController(QObject *parent) : QObject(parent) {}
 
@@ -56,7 +35,7 @@ RouterController::Verdict RouterController::verdict() const
 QString RouterController::routerName() const
 {
     const QString name = m_info ? m_info->name() : QString();
-    return name.isEmpty() ? QStringLiteral("Роутер") : name;
+    return name.isEmpty() ? unnamedRouter : name;
 }
 
 // A key of the profile's subscription map, or null.
@@ -100,13 +79,13 @@ QString RouterController::priceLine() const
     const std::optional<qint64> price = _routerPrice();
     if (!price || flag(_router(), "paid"))
         return {};
-    return QStringLiteral("Первые сутки бесплатно, дальше ") + QString::number(*price) + QStringLiteral(" ₽ в месяц.");
+    return HomeRouterText::priceLine(*price);
 }
 
 QString RouterController::trialPriceText() const
 {
     const std::optional<qint64> price = _routerPrice();
-    return price ? QStringLiteral(": первые сутки бесплатно, дальше ") + QString::number(*price) + QStringLiteral(" ₽ в месяц") : QString();
+    return price ? trialPrice(*price) : QString();
 }
 
 bool RouterController::payOffer() const
@@ -118,15 +97,13 @@ bool RouterController::payOffer() const
 QString RouterController::payLine() const
 {
     const std::optional<qint64> price = _routerPrice();
-    return price ? QStringLiteral("Первые сутки бесплатно. Чтобы роутер работал дальше — ") + QString::number(*price)
-            + QStringLiteral(" ₽ в месяц.")
-                 : QString();
+    return price ? HomeRouterText::payLine(*price) : QString();
 }
 
 QString RouterController::payButton() const
 {
     const std::optional<qint64> price = _routerPrice();
-    return price ? QStringLiteral("Оставить роутер — ") + QString::number(*price) + QStringLiteral(" ₽/мес") : QString();
+    return price ? HomeRouterText::payButton(*price) : QString();
 }
 
 void RouterController::setStep(Step step)
@@ -141,10 +118,29 @@ void RouterController::setProgress(const QString &text)
     emit progressChanged();
 }
 
-void RouterController::_fail(const QString &message)
+void RouterController::clearError()
+{
+    m_error.reset();
+    m_keyChanged = false;
+}
+
+void RouterController::_fail(const QString &message, bool keyChanged)
 {
     m_error = message;
+    m_keyChanged = keyChanged;
     setStep(Step::Result);
+}
+
+void RouterController::_fail(std::exception_ptr failure, const QString &otherwise)
+{
+    bool keyChanged = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RouterKeyChanged &) {
+        keyChanged = true;
+    } catch (...) {
+    }
+    _fail(userMessage(failure, otherwise), keyChanged);
 }
 
 void RouterController::probe() { detach(_probe()); }
@@ -152,7 +148,7 @@ void RouterController::probe() { detach(_probe()); }
 QCoro::Task<> RouterController::_probe()
 {
     QPointer<RouterController> self(this);
-    m_error.reset();
+    clearError();
     setStep(Step::Probing);
     const RouterInfo info = co_await m_environment.probe();
     if (!self)
@@ -196,45 +192,38 @@ QCoro::Task<> RouterController::_install(QString password)
     Preferences &preferences = m_state->services().preferences;
     const QString ip = m_info->ip.value_or(QString());
     const RouterEnvironment environment = m_environment;
-    m_error.reset();
-    setProgress(QStringLiteral("Подключаемся к роутеру"));
-    setStep(Step::Working);
-    const auto report = [self](const QString &text) {
+    HomeRouterInstall steps;
+    steps.progress = [self](const QString &text) {
         if (self)
             self->setProgress(text);
     };
-    std::unique_ptr<RouterSession> session;
-    std::exception_ptr failure;
-    try {
-        if (state->connection().status() != ConnectionState::VpnStatus::Off) {
-            report(QStringLiteral("Выключаем VPN на этом устройстве — дальше его включит роутер"));
-            co_await state->disconnectVpn();
-        }
-        session = co_await _connect(preferences, ip, password, environment.session);
-        const QByteArray script = routerScript();
+    if (state->connection().status() != ConnectionState::VpnStatus::Off)
+        steps.tunnelOff = [state] { return state->disconnectVpn(); };
+    steps.connect = [&preferences, ip, password, limits = environment.session] {
+        return _connect(preferences, ip, password, limits);
+    };
+    steps.routerUrl = [state]() -> QCoro::Task<QString> {
         if (!state)
             throw RouterError(installBroken);
-        const QString url = co_await state->routerUrl();
-        co_await installOnRouter(*session, routerHwid(session->hostKey()), report, script, url, environment.install.ipServices);
-        report(QStringLiteral("Проверяем, что интернет дома идёт через VPN"));
-        if (!co_await waitRouterUp(*session, environment.install))
-            throw RouterError(rulesDown);
-        const std::optional<QString> exit = co_await routerExitIp(*session, environment.install);
-        const std::optional<QString> mine = co_await _myIp(environment.install);
-        if (!exit || !mine || *exit != *mine)
-            throw RouterError(notThroughRouter);
-        co_await confirmRouter(*session);
+        co_return co_await state->routerUrl();
+    };
+    steps.accountChanged = [state]() -> QCoro::Task<> {
         if (state)
             co_await state->refreshMe();
+    };
+    steps.settings = environment.install;
+    clearError();
+    setStep(Step::Working);
+    std::exception_ptr failure;
+    try {
+        co_await installHomeRouter(std::move(steps));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (session)
-        co_await session->close();
     if (!self)
         co_return;
     if (failure)
-        _fail(messageFor(failure, installBroken));
+        _fail(failure, installBroken);
     else
         setStep(Step::Done);
 }
@@ -251,30 +240,31 @@ QCoro::Task<> RouterController::_remove(QString password)
         co_return;
     QPointer<RouterController> self(this);
     Preferences &preferences = m_state->services().preferences;
-    const QString ip = m_info->ip.value_or(QString());
-    const RouterSession::Limits limits = m_environment.session;
-    m_error.reset();
-    setProgress(QStringLiteral("Удаляем VPN с роутера"));
+    HomeRouterRemoval steps;
+    steps.progress = [self](const QString &text) {
+        if (self)
+            self->setProgress(text);
+    };
+    steps.connect = [&preferences, ip = m_info->ip.value_or(QString()), password, limits = m_environment.session] {
+        return _connect(preferences, ip, password, limits);
+    };
+    clearError();
     setStep(Step::Working);
-    std::unique_ptr<RouterSession> session;
     std::exception_ptr failure;
     try {
-        session = co_await _connect(preferences, ip, password, limits);
-        co_await removeFromRouter(*session, routerScript());
+        co_await removeHomeRouter(std::move(steps));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (session)
-        co_await session->close();
     if (!self)
         co_return;
     if (failure) {
         // Only the router's own words; anything else is a broken connection.
-        _fail(messageFor(failure, removeBroken));
+        _fail(failure, removeBroken);
         co_return;
     }
     setStep(Step::Result);
-    emit toastRequested(QStringLiteral("VPN удалён с роутера ✓"));
+    emit toastRequested(removed);
 }
 
 void RouterController::pay() { detach(_pay()); }
@@ -296,7 +286,7 @@ QCoro::Task<> RouterController::_pay()
         if (page && state)
             openPageOrCopy(state->services().urlOpener, state->services().clipboard, *page, self.data());
     } catch (...) {
-        toast = messageOf(std::current_exception(), QStringLiteral("Нет связи с сервером. Попробуйте ещё раз"));
+        toast = userMessage(std::current_exception(), payNoConnection);
     }
     if (self && !toast.isEmpty())
         emit toastRequested(toast);
@@ -310,13 +300,11 @@ void RouterController::openGuide()
         openPageOrCopy(m_state->services().urlOpener, m_state->services().clipboard, *guide, this);
 }
 
-bool RouterController::keyChanged() const { return m_error == routerKeyMismatch; }
-
 void RouterController::askSupport()
 {
     if (m_state)
         // The router's name came from the network: the user sees it before anything is sent.
-        m_state->offerSupport(routerKeyMismatch + QStringLiteral(". Роутер: ") + routerName());
+        m_state->offerSupport(supportAboutKey(routerName()));
     emit closeRequested();
 }
 

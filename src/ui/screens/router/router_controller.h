@@ -59,7 +59,7 @@ public:
     QString routerName() const;
     QString progress() const { return m_progress; }
     QString error() const { return m_error.value_or(QString()); }
-    bool keyChanged() const;
+    bool keyChanged() const { return m_keyChanged; }
     // An installable router on a trial subscription without the add-on: subscribe first.
     bool subscriptionOffer() const;
     // "Первые сутки бесплатно, дальше N ₽ в месяц." when the add-on is not paid yet.
@@ -96,7 +96,10 @@ private:
     // Opens a session with the router's pinned key; the first key seen is pinned for good.
     static QCoro::Task<std::unique_ptr<RouterSession>> _connect(Preferences &preferences, QString ip, QString password,
                                                                 RouterSession::Limits limits);
-    void _fail(const QString &message);
+    void clearError();
+    void _fail(const QString &message, bool keyChanged = false);
+    // The failure's own sentence, or `otherwise`.
+    void _fail(std::exception_ptr failure, const QString &otherwise);
     bool passwordGiven(const QString &password);
     void setStep(Step step);
     void setProgress(const QString &text);
@@ -112,4 +115,5 @@ private:
     std::optional<RouterInfo> m_info;
     QString m_progress;
     std::optional<QString> m_error;
+    bool m_keyChanged = false;
 };
