@@ -3,11 +3,11 @@
 #include "api/api.h"
 #include "app/async.h"
 #include "state/app_state.h"
+#include "ui/screens/account/messages.h"
 #include "ui/state_binding.h"
 
 namespace {
-const QString unbindNoConnection = QStringLiteral("Нет связи с сервером. Устройство не отключено");
-const QString approveNoConnection = QStringLiteral("Нет связи с сервером. Попробуйте ещё раз");
+using namespace AccountText;
 
 const QList<BoundDevice> &boundDevices(const AppState *state)
 {
@@ -51,8 +51,7 @@ void DevicesController::updateRows()
     }
     m_rows.setRows(rows);
     const Profile *profile = m_state && m_state->session().profile() ? &*m_state->session().profile() : nullptr;
-    const QString count = QString::number(m_rows.count()) + QStringLiteral(" из ")
-        + (profile && profile->devicesAllowed ? *profile->devicesAllowed : QStringLiteral("—"));
+    const QString count = devicesOf(m_rows.count(), profile && profile->devicesAllowed ? *profile->devicesAllowed : unknownAllowance);
     if (count == m_countText)
         return;
     m_countText = count;
@@ -127,7 +126,7 @@ QCoro::Task<> DevicesController::_approve(QString code)
     QPointer<DevicesController> self(this);
     Json body = Json::object();
     body["code"] = code.toStdString();
-    QString toast = QStringLiteral("Устройство подключено ✓");
+    QString toast = deviceConnected;
     try {
         co_await m_state->api()->post(QStringLiteral("/auth/tv/approve"), std::move(body));
     } catch (...) {

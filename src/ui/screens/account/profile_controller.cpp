@@ -1,5 +1,6 @@
 #include "ui/screens/account/profile_controller.h"
 
+#include "ui/screens/account/messages.h"
 #include "api/api.h"
 #include "api/service_url.h"
 #include "app/async.h"
@@ -55,8 +56,8 @@ QString ProfileController::signInLine() const
 {
     const Profile *profile = this->profile();
     if (profile && profile->phoneAccount)
-        return QStringLiteral("Вход по номеру телефона");
-    return QStringLiteral("Вход через Telegram ") + (profile ? profile->accountTitle : QString());
+        return AccountText::phoneSignIn;
+    return AccountText::telegramSignIn(profile ? profile->accountTitle : QString());
 }
 
 QString ProfileController::versionLine() { return QStringLiteral("Korvalink " KORVALINK_VERSION); }
@@ -80,7 +81,7 @@ QCoro::Task<> ProfileController::_rotate()
     }
     // Other failures go on to the error log.
     if (self)
-        emit toastRequested(QStringLiteral("Новая ссылка готова ✓"));
+        emit toastRequested(AccountText::newLinkReady);
 }
 
 void ProfileController::openTerms()

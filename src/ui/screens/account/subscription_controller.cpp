@@ -1,5 +1,6 @@
 #include "ui/screens/account/subscription_controller.h"
 
+#include "ui/screens/account/messages.h"
 #include "api/api.h"
 #include "api/service_url.h"
 #include "app/async.h"
@@ -13,7 +14,7 @@
 #include <QTimer>
 
 namespace {
-const QString noConnection = QStringLiteral("Нет связи с сервером");
+using namespace AccountText;
 constexpr std::chrono::milliseconds copiedFor{2500};
 
 QString text(const Json *value) { return value ? jsonText(*value) : QString(); }
@@ -56,7 +57,7 @@ void SubscriptionController::changeAll()
             {QStringLiteral("key"), code},
             {QStringLiteral("name"), text(member(tariff, "name"))},
             {QStringLiteral("price"), moneyText(priceOf(tariff))},
-            {QStringLiteral("perMonth"), showPerMonth ? moneyText(integerPart(perMonth, 0)) + QStringLiteral(" / мес") : QString()},
+            {QStringLiteral("perMonth"), showPerMonth ? moneyText(integerPart(perMonth, 0)) + AccountText::perMonth : QString()},
             {QStringLiteral("selected"), code == m_selectedTariff},
         });
     }
@@ -166,7 +167,7 @@ QString SubscriptionController::deviceHint() const
     const Json *devicePrice = tariff ? member(*tariff, "device_price") : nullptr;
     const QString each = devicePrice ? jsonText(*devicePrice)
                                      : jsonText(DeviceRules::from(config()).monthPrice);
-    return QStringLiteral("В тариф входит %1, каждое следующее — +%2\u00A0₽ на этом тарифе").arg(deviceBase()).arg(each);
+    return AccountText::deviceHint(deviceBase(), each);
 }
 
 qint64 SubscriptionController::priceOf(const Json &tariff) const
@@ -198,7 +199,7 @@ QString SubscriptionController::payPrice() const
 
 QString SubscriptionController::payDays() const
 {
-    return QStringLiteral("Хватит на %1 %2").arg(totalDays()).arg(dayWord(totalDays()));
+    return enoughFor(totalDays(), dayWord(totalDays()));
 }
 
 QString SubscriptionController::extraLine() const
@@ -207,9 +208,7 @@ QString SubscriptionController::extraLine() const
     const qint64 extra = extraDevices();
     if (!tariff || extra < 1)
         return {};
-    return QStringLiteral("В том числе дополнительные устройства (%1): +%2")
-        .arg(extra)
-        .arg(moneyText(extra * integerPart(member(*tariff, "device_price"), 0)));
+    return AccountText::extraDevices(extra, moneyText(extra * integerPart(member(*tariff, "device_price"), 0)));
 }
 
 QString SubscriptionController::payDescription() const
@@ -217,16 +216,13 @@ QString SubscriptionController::payDescription() const
     const Json *tariff = chosen();
     if (!tariff)
         return {};
-    return QStringLiteral("К оплате %1 рублей. Подписка будет действовать ещё %2 дней. Без автосписаний.")
-        .arg(priceOf(*tariff))
-        .arg(totalDays());
+    return AccountText::payDescription(priceOf(*tariff), totalDays());
 }
 
 QString SubscriptionController::sbpLabel() const
 {
     const Json *tariff = chosen();
-    return tariff ? QStringLiteral("Оплатить %1 через СБП").arg(moneyText(priceOf(*tariff)))
-                  : QStringLiteral("Оплатить через СБП");
+    return tariff ? paySbp(moneyText(priceOf(*tariff))) : paySbpPlain;
 }
 
 bool SubscriptionController::renewalDue() const { return !active() || renewalSoon(daysLeft()); }

@@ -1,5 +1,6 @@
 #include "ui/screens/login/login_controller.h"
 
+#include "ui/screens/login/messages.h"
 #include "api/api.h"
 #include "app/async.h"
 #include "nearby/nearby.h"
@@ -13,12 +14,7 @@
 #include <QRegularExpression>
 
 namespace {
-const QString noConnection = QStringLiteral("Нет связи с сервером. Проверьте интернет");
-const QString telegramNotOpened =
-    QStringLiteral("Не получилось открыть Telegram. Установите его или войдите по личной ссылке");
-const QString profileNotLoaded =
-    QStringLiteral("Вход прошёл, но профиль не загрузился. Проверьте интернет и попробуйте ещё раз");
-const QString noLink = QStringLiteral("Скопируйте личную ссылку в боте: «Мой аккаунт» — и вставьте сюда");
+using namespace SignInText;
 
 // An optional text of the answer: absent when missing or null, a type error otherwise.
 std::optional<QString> optionalText(const Json &answer, const char *key)
@@ -31,7 +27,6 @@ std::optional<QString> optionalText(const Json &answer, const char *key)
     return toQString(it->get<std::string>());
 }
 
-// The message of an ApiError, or `otherwise` for any other failure.
 // The service's Telegram address, when it is one this program may hand to the system: a web
 // page or the Telegram app (plain http only on loopback, for development), nothing else a
 // hostile answer could name.
@@ -50,10 +45,10 @@ QString codeSentHintFor(const Json &answer)
 {
     const auto channel = answer.find("channel");
     if (channel != answer.end() && *channel == "telegram_code")
-        return QStringLiteral("Код пришёл в Telegram от «Verification Codes»");
+        return codeFromVerificationCodes;
     if (channel != answer.end() && *channel == "telegram")
-        return QStringLiteral("Код пришёл в Telegram от бота Korvalink");
-    return QStringLiteral("Код отправили по SMS");
+        return codeFromBot;
+    return codeBySms;
 }
 
 // Request bodies are built outside the coroutines: g++ 12 rejects string literals inside
