@@ -1,5 +1,7 @@
 #include "app/theme.h"
 
+#include "app/palette.h"
+
 #include <QDebug>
 #include <QDirIterator>
 #include <QFontDatabase>
@@ -26,13 +28,13 @@ void buildTheme(QGuiApplication &application)
     QGuiApplication::setFont(body);
 
     QPalette palette = application.palette();
-    palette.setColor(QPalette::Window, QColor(0xFF04050D));
-    palette.setColor(QPalette::Base, QColor(0xFF04050D));
-    palette.setColor(QPalette::WindowText, QColor(0xFFEEF1FF));
-    palette.setColor(QPalette::Text, QColor(0xFFEEF1FF));
-    palette.setColor(QPalette::ButtonText, QColor(0xFFEEF1FF));
-    palette.setColor(QPalette::Highlight, QColor(0x4F, 0x7C, 0xFF, 0x55));
-    palette.setColor(QPalette::HighlightedText, QColor(0xFFEEF1FF));
-    palette.setColor(QPalette::Button, QColor(0xFF151A36));
+    palette.setColor(QPalette::Window, QColor(Palette::background));
+    palette.setColor(QPalette::Base, QColor(Palette::background));
+    palette.setColor(QPalette::WindowText, QColor(Palette::text));
+    palette.setColor(QPalette::Text, QColor(Palette::text));
+    palette.setColor(QPalette::ButtonText, QColor(Palette::text));
+    palette.setColor(QPalette::Highlight, QColor(qRed(Palette::accent), qGreen(Palette::accent), qBlue(Palette::accent), 0x55));
+    palette.setColor(QPalette::HighlightedText, QColor(Palette::text));
+    palette.setColor(QPalette::Button, QColor(Palette::raised));
     application.setPalette(palette);
 }

@@ -1,5 +1,7 @@
 #include "state/country_rules.h"
 
+#include "app/palette.h"
+
 #include "state/messages.h"
 
 #include <QTextBoundaryFinder>
@@ -23,10 +25,10 @@ CountryLabel splitCountryLabel(const QString &label)
 PingClass pingClassOf(int ping)
 {
     if (ping < 70)
-        return {3, QColor(0xFF34D399), StateText::pingFast};
+        return {3, QColor(Palette::green), StateText::pingFast};
     if (ping < 130)
-        return {2, QColor(0xFFFBBF24), StateText::pingMedium};
-    return {1, QColor(0xFFFF5D7A), StateText::pingSlow};
+        return {2, QColor(Palette::amber), StateText::pingMedium};
+    return {1, QColor(Palette::red), StateText::pingSlow};
 }
 
 QVariantMap PingClass::toMap() const

@@ -34,7 +34,7 @@ FocusScope {
                 radius: 14
                 color: "#47000000"
                 border.width: next && input.activeFocus ? 1.5 : 1
-                border.color: next && input.activeFocus ? Kl.accent : filled ? "#29FFFFFF" : "#1AFFFFFF"
+                border.color: next && input.activeFocus ? Kl.accent : filled ? Kl.hairline : "#1AFFFFFF"
                 Behavior on border.color { ColorAnimation { duration: 150 } }
                 KlText {
                     id: digit

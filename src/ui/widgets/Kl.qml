@@ -4,20 +4,24 @@ import Korvalink
 
 // The house constants, the reduced-motion test and the toast channel.
 QtObject {
-    readonly property color background: "#04050D"
-    readonly property color accent: "#4F7CFF"
-    readonly property color accentEnd: "#6D5CFF"
-    readonly property color telegram: "#2AABEE"
-    readonly property color telegramEnd: "#229ED9"
-    readonly property color text: "#EEF1FF"
-    readonly property color dim: "#A3ABCF"
-    readonly property color green: "#34D399"
-    readonly property color amber: "#FBBF24"
-    readonly property color red: "#FF5D7A"
-    readonly property color focusRing: "#2EE6FF"
-    readonly property color hintBlue: "#8FB3FF"
-    readonly property color toastFill: "#151A36"
-    readonly property color connectedTint: "#2EB8A0"
+    // The house colours, from the one table the C++ painting reads too.
+    readonly property var house: KlRules.palette()
+    readonly property color background: house.background
+    readonly property color accent: house.accent
+    readonly property color accentEnd: house.accentEnd
+    readonly property color telegram: house.telegram
+    readonly property color telegramEnd: house.telegramEnd
+    readonly property color text: house.text
+    readonly property color dim: house.dim
+    readonly property color muted: house.muted
+    readonly property color hairline: house.hairline
+    readonly property color green: house.green
+    readonly property color amber: house.amber
+    readonly property color red: house.red
+    readonly property color focusRing: house.focusRing
+    readonly property color hintBlue: house.hintBlue
+    readonly property color toastFill: house.toastFill
+    readonly property color connectedTint: house.connectedTint
     // Cubic Bézier (0.22, 1.0, 0.36, 1.0) as an easing curve.
     readonly property var curve: [0.22, 1.0, 0.36, 1.0, 1.0, 1.0]
 

@@ -69,7 +69,7 @@ FocusScope {
                 visible: root.outlined
                 color: "transparent"
                 border.width: 1
-                border.color: root.kind === "danger" ? Kl.withAlpha(Kl.red, 0.5) : "#29FFFFFF"
+                border.color: root.kind === "danger" ? Kl.withAlpha(Kl.red, 0.5) : Kl.hairline
             }
             BrandFill {
                 anchors.fill: parent

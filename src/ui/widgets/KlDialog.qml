@@ -49,7 +49,7 @@ FocusScope {
         radius: 24
         color: "#0A0E22"
         border.width: 1
-        border.color: "#29FFFFFF"
+        border.color: Kl.hairline
         clip: true // a primary button's glow stays inside the panel
         MouseArea { anchors.fill: parent }
         Column {

@@ -42,7 +42,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: input.text === ""
             text: root.hint
-            color: "#737BA3"
+            color: Kl.muted
             size: 17 // as the input
         }
     }

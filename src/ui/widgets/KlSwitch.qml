@@ -20,7 +20,7 @@ Pressable {
         width: 52 * root.unit
         height: 32 * root.unit
         radius: height / 2
-        color: root.on ? Kl.accent : "#29FFFFFF"
+        color: root.on ? Kl.accent : Kl.hairline
         Behavior on color { ColorAnimation { duration: 200 } }
         Rectangle {
             width: 26 * root.unit

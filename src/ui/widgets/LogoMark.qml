@@ -27,7 +27,7 @@ Item {
         anchors.fill: parent
         radius: root.size * 0.28
         border.width: 1
-        border.color: "#29FFFFFF"
+        border.color: Kl.hairline
         gradient: Gradient {
             GradientStop { position: 0; color: "#0C1230" }
             GradientStop { position: 1; color: "#070A1C" }

@@ -1,5 +1,7 @@
 #include "ui/widgets/aurora.h"
 
+#include "app/palette.h"
+
 #include "ui/widgets/texture_scale.h"
 
 #include <QPainter>
@@ -61,7 +63,7 @@ void AuroraPainter::paintAurora(QPainter *painter, const QSizeF &size, double se
     const qreal w = size.width();
     const qreal h = size.height();
     const qreal longest = std::max(w, h);
-    painter->fillRect(QRectF(QPointF(0, 0), size), QColor(0xFF04050D));
+    painter->fillRect(QRectF(QPointF(0, 0), size), QColor(Palette::background));
     const double t = seconds * (0.06 * energy + 0.08);
     const double base = 0.16 * energy + 0.22;
     struct Blob {
@@ -72,7 +74,7 @@ void AuroraPainter::paintAurora(QPainter *painter, const QSizeF &size, double se
     const Blob blobs[] = {
         {0.18, 0.12, 0.55, tint, 0.0, base},
         {0.88, 0.32, 0.50, QColor(0xFF9A63FF), 2.1, 0.8 * base},
-        {0.45, 0.95, 0.55, QColor(0xFFFF7AC6), 4.2, 0.35 * base},
+        {0.45, 0.95, 0.55, QColor(Palette::pink), 4.2, 0.35 * base},
     };
     painter->setPen(Qt::NoPen);
     for (const Blob &b : blobs) {

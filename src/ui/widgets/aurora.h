@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/palette.h"
+
 #include "ui/widgets/frame_clock.h"
 
 #include <QColor>
@@ -42,5 +44,5 @@ protected:
 private:
     FrameClock m_clock{fps};
     qreal m_energy = 0;
-    QColor m_tint = QColor(0xFF4F7CFF);
+    QColor m_tint = QColor(Palette::accent);
 };

@@ -1,5 +1,7 @@
 #include "ui/widgets/brand_text.h"
 
+#include "app/palette.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -64,7 +66,7 @@ void KlBrandText::paint(QPainter *painter)
     QLinearGradient brand(0, 0, width(), 0);
     brand.setColorAt(0, QColor(0xFF7AA2FF));
     brand.setColorAt(0.5, QColor(0xFFB27BFF));
-    brand.setColorAt(1, QColor(0xFFFF7AC6));
+    brand.setColorAt(1, QColor(Palette::pink));
     painter->setFont(m_font);
     painter->setPen(QPen(QBrush(brand), 1));
     qreal y = (lineHeight - metrics.height()) / 2 + metrics.ascent();

@@ -1,5 +1,7 @@
 #include "ui/widgets/common.h"
 
+#include "app/palette.h"
+
 #include "state/country_rules.h"
 #include "state/pricing.h"
 
@@ -25,6 +27,14 @@ KlRules *KlRules::create(QQmlEngine *, QJSEngine *)
         return r;
     }();
     return rules;
+}
+
+QVariantMap KlRules::palette()
+{
+    QVariantMap colours;
+    for (const auto &[name, rgb] : Palette::named)
+        colours.insert(QLatin1String(name), QColor::fromRgba(rgb));
+    return colours;
 }
 
 QString KlRules::initials(const QString &name)

@@ -19,6 +19,8 @@ class KlRules : public QObject {
 public:
     static KlRules *create(QQmlEngine *, QJSEngine *);
 
+    // The house colours by name, {"accent": colour, …}.
+    Q_INVOKABLE static QVariantMap palette();
     Q_INVOKABLE static QString initials(const QString &name);
     // {"top": colour, "bottom": colour}
     Q_INVOKABLE static QVariantMap avatarColors(double seed);

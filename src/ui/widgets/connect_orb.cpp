@@ -1,5 +1,7 @@
 #include "ui/widgets/connect_orb.h"
 
+#include "app/palette.h"
+
 #include "ui/widgets/house_curve.h"
 #include "ui/widgets/texture_scale.h"
 
@@ -50,10 +52,10 @@ OrbPainter::OrbPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
 QColor OrbPainter::statusColor(int status)
 {
     if (status == on)
-        return QColor(0xFF34D399);
+        return QColor(Palette::green);
     if (status == error)
-        return QColor(0xFFFF5D7A);
-    return QColor(0xFF4F7CFF);
+        return QColor(Palette::red);
+    return QColor(Palette::accent);
 }
 
 OrbPainter::Icon OrbPainter::iconFor(int status)
@@ -194,7 +196,7 @@ void OrbPainter::paintOrb(QPainter *painter, QPointF c, qreal r, double a) const
     if (isConnecting) {
         const double startDeg = 3 * turn * 180 / M_PI;
         QConicalGradient sweep(c, -startDeg);
-        sweep.setColorAt(0, QColor(0xFF2EE6FF));
+        sweep.setColorAt(0, QColor(Palette::cyan));
         sweep.setColorAt(0.5, tintColour);
         sweep.setColorAt(1, withAlpha(tintColour, 0));
         QPen arc(QBrush(sweep), 4);
@@ -237,7 +239,7 @@ void OrbPainter::paintBody(QPainter *painter, QPointF c, qreal r) const
     const bool isOn = m_status == on;
     QLinearGradient body(c - QPointF(r, r), c + QPointF(r, r));
     if (isOn) {
-        body.setColorAt(0, QColor(0xFF34D399));
+        body.setColorAt(0, QColor(Palette::green));
         body.setColorAt(1, QColor(0xFF2EB8FF));
     } else if (m_status == error) {
         body.setColorAt(0, QColor(0xFFFF7A90));

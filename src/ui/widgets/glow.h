@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/palette.h"
+
 #include <QColor>
 #include <QQuickPaintedItem>
 
@@ -28,7 +30,7 @@ signals:
     void styleChanged();
 
 private:
-    QColor m_color = QColor(0xFF4F7CFF);
+    QColor m_color = QColor(Palette::accent);
     qreal m_alpha = 0.85;
     qreal m_radius = 14;
     qreal m_blur = 50;

@@ -83,7 +83,7 @@ Item {
                 Item {
                     width: 38
                     height: 38
-                    KlIcon { anchors.centerIn: parent; name: "linkoff"; size: 22; color: "#737BA3" }
+                    KlIcon { anchors.centerIn: parent; name: "linkoff"; size: 22; color: Kl.muted }
                 }
             }
         }

@@ -90,8 +90,8 @@ FocusScope {
                             radius: 8
                             gradient: Gradient {
                                 orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: "#4F7CFF" }
-                                GradientStop { position: 1; color: "#6D5CFF" }
+                                GradientStop { position: 0; color: Kl.accent }
+                                GradientStop { position: 1; color: Kl.accentEnd }
                             }
                             Component.onCompleted: share = Qt.binding(() => plan.shareLeft)
                             Behavior on share { NumberAnimation { duration: Kl.calm ? 0 : 1100; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
@@ -138,7 +138,7 @@ FocusScope {
                             radius: height / 2
                             color: "transparent"
                             border.width: 1
-                            border.color: "#29FFFFFF"
+                            border.color: Kl.hairline
                             opacity: plan.copied ? 0 : 1
                             Behavior on opacity { NumberAnimation { duration: 250 } }
                             KlText { id: copyLabel; anchors.centerIn: parent; text: "Копировать"; color: Kl.text; size: 13 }
@@ -195,7 +195,7 @@ FocusScope {
                                 radius: 11
                                 color: "transparent"
                                 border.width: row.selected ? 7 : 1.5
-                                border.color: row.selected ? "#4F7CFF" : "#29FFFFFF"
+                                border.color: row.selected ? Kl.accent : Kl.hairline
                                 anchors.verticalCenter: parent.verticalCenter
                                 Behavior on border.width { NumberAnimation { duration: 200 } }
                             }

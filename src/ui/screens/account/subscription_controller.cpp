@@ -1,5 +1,7 @@
 #include "ui/screens/account/subscription_controller.h"
 
+#include "app/palette.h"
+
 #include "ui/screens/account/messages.h"
 #include "api/api.h"
 #include "api/service_url.h"
@@ -117,8 +119,8 @@ QString SubscriptionController::tariffName() const { return text(member(sub(), "
 QColor SubscriptionController::tone() const
 {
     if (!active())
-        return QColor(0xFFFF5D7A);
-    return renewalSoon(daysLeft()) ? QColor(0xFFFBBF24) : QColor(0xFF34D399);
+        return QColor(Palette::red);
+    return renewalSoon(daysLeft()) ? QColor(Palette::amber) : QColor(Palette::green);
 }
 
 double SubscriptionController::shareLeft() const

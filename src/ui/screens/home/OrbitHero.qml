@@ -20,7 +20,7 @@ Item {
         shapeWidth: 150
         shapeHeight: 150
         radius: 75
-        color: "#FF6D5CFF"
+        color: Kl.accentEnd
         alpha: 0.5
         blur: 90
         spread: -10
@@ -44,7 +44,7 @@ Item {
             radius: 26
             color: "#0BFFFFFF"
             border.width: 1
-            border.color: "#29FFFFFF"
+            border.color: Kl.hairline
             x: root.width / 2 + 112 * Math.cos(angle) - 26
             y: root.height / 2 + 64 * Math.sin(angle) - 26
             scale: 0.8 + 0.25 * nearness

@@ -29,7 +29,7 @@ Row {
                 height: (4 * (index + 1) + 6) * Kl.textScale
                 radius: width / 2
                 y: 18 * Kl.textScale - height
-                color: index + 1 <= root.bars ? root.speed.color : "#29FFFFFF"
+                color: index + 1 <= root.bars ? root.speed.color : Kl.hairline
             }
         }
     }

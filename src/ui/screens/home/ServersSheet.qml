@@ -77,7 +77,7 @@ FocusScope {
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Kl.curve } }
         radius: 32
         border.width: root.dialog ? 1 : 0
-        border.color: "#29FFFFFF"
+        border.color: Kl.hairline
         gradient: Gradient {
             GradientStop { position: 0; color: "#11163A" }
             GradientStop { position: 1; color: "#0A0E22" }
@@ -103,7 +103,7 @@ FocusScope {
                 radius: panel.radius
                 color: "transparent"
                 border.width: 1
-                border.color: "#29FFFFFF"
+                border.color: Kl.hairline
             }
         }
 
@@ -118,7 +118,7 @@ FocusScope {
         Rectangle {
             visible: !root.dialog
             width: 40; height: 4; radius: 4
-            color: "#29FFFFFF"
+            color: Kl.hairline
             anchors.horizontalCenter: parent.horizontalCenter
         }
         Item { visible: !root.dialog; width: 1; height: 18 }

@@ -32,7 +32,7 @@ Pressable {
             KlIcon {
                 name: root.glyph
                 filled: root.selected
-                color: root.selected ? "#8FB3FF" : "#737BA3"
+                color: root.selected ? Kl.hintBlue : Kl.muted
                 size: 24
                 scale: root.selected ? 1.12 : 1
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -40,7 +40,7 @@ Pressable {
             }
             KlText {
                 text: root.label
-                color: root.selected ? Kl.text : "#737BA3"
+                color: root.selected ? Kl.text : Kl.muted
                 size: 11.5
                 font.weight: root.selected ? Font.Bold : Font.Medium
                 anchors.horizontalCenter: parent.horizontalCenter

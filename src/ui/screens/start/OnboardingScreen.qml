@@ -71,7 +71,7 @@ AuroraBackground {
                         width: root.hero; height: width; radius: width / 2
                         color: "#0BFFFFFF"
                         border.width: 1
-                        border.color: "#29FFFFFF"
+                        border.color: Kl.hairline
                     }
                     KlEmoji {
                         anchors.centerIn: parent

@@ -226,7 +226,7 @@ FocusScope {
                     KlText {
                         visible: input.text === ""
                         text: "Напишите сообщение…"
-                        color: "#737BA3"
+                        color: Kl.muted
                         size: 16 // as the input
                     }
                 }
