@@ -15,6 +15,7 @@
 #include "state/app_activity.h"
 #include "state/app_state.h"
 #include "platform/secure_store.h"
+#include "support/fake_engine.h"
 #include "support/find_item.h"
 #include "vpn/vpn_engine.h"
 
@@ -55,12 +56,10 @@ private:
     QSettings m_file{QDir::home().filePath(QStringLiteral("bench-keychain.ini")), QSettings::IniFormat};
 };
 
-class StandInEngine : public VpnEngine {
-    Q_OBJECT
+// The tests' engine, with the real one's counter sampling: stats once a second, hidden
+// windows' ticks skipped the same way.
+class StandInEngine : public FakeEngine {
 public:
-    enum class Start { Succeeds, Hangs, Fails };
-    Start next = Start::Succeeds;
-
     StandInEngine()
     {
         m_sampling.setInterval(1000);
@@ -70,23 +69,16 @@ public:
             emit stats(VpnStats{4096, 1024, true});
         });
     }
-    QCoro::Task<> start(QString) override
+    QCoro::Task<> start(QString config) override
     {
-        if (next == Start::Hangs)
-            co_await qCoro(this, &StandInEngine::never);
-        if (next == Start::Fails)
-            throw VpnStartError(QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз"));
+        co_await FakeEngine::start(std::move(config));
         m_sampling.start();
     }
     QCoro::Task<> stop() override
     {
         m_sampling.stop();
-        co_return;
+        co_await FakeEngine::stop();
     }
-    QCoro::Task<bool> isRunning() override { co_return m_sampling.isActive(); }
-
-signals:
-    void never();
 
 private:
     QTimer m_sampling;
@@ -164,9 +156,10 @@ private:
                 m_state.requestToggle();
             return;
         }
-        m_engine.next = to == QLatin1String("connecting") ? StandInEngine::Start::Hangs
-            : to == QLatin1String("error")                ? StandInEngine::Start::Fails
-                                                          : StandInEngine::Start::Succeeds;
+        m_engine.startHangs = to == QLatin1String("connecting");
+        m_engine.startFailure = to == QLatin1String("error")
+            ? QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз")
+            : QString();
         m_state.requestConnect();
     }
 

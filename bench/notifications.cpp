@@ -18,6 +18,7 @@
 #include "support/fake_app_paths.h"
 #include "support/fake_secure_store.h"
 #include "main.h"
+#include "support/fake_engine.h"
 #include "ui/widgets/frame_clock.h"
 
 #include <QGuiApplication>
@@ -32,24 +33,6 @@
 extern void qml_register_types_Korvalink();
 
 namespace {
-class SteadyEngine : public VpnEngine {
-    Q_OBJECT
-public:
-    bool running = false;
-    QCoro::Task<> start(QString) override
-    {
-        running = true;
-        co_return;
-    }
-    QCoro::Task<> stop() override
-    {
-        running = false;
-        co_return;
-    }
-    QCoro::Task<bool> isRunning() override { co_return running; }
-    void publish(qint64 rx) { emit stats(VpnStats{rx, rx, true}); }
-};
-
 double cpuSeconds()
 {
     timespec t{};
@@ -99,8 +82,8 @@ int main(int argc, char **argv)
     SystemClipboard clipboard;
     const std::unique_ptr<NearbyAdvertiser> nearby = makeBluetoothAdvertiser();
     const std::unique_ptr<NearbyScanner> scanner = makeBluetoothScanner();
-    auto owned = std::make_unique<SteadyEngine>();
-    SteadyEngine &engine = *owned;
+    auto owned = std::make_unique<FakeEngine>();
+    FakeEngine &engine = *owned;
     AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, *nearby, *scanner},
                    QUrl(QString::fromStdString(service.origin()) + QStringLiteral("/api/app/v1")), std::move(owned));
     AppScope::setState(&state);
@@ -125,7 +108,8 @@ int main(int argc, char **argv)
         QTimer tick;
         tick.setInterval(1000);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            engine.publish(rx++);
+            engine.publish(rx, rx);
+            ++rx;
             stalled = !stalled; // one visible change a second: the "no reply" caption comes and goes
             connection.setStalled(stalled);
             if (broadcast) {

@@ -2,7 +2,7 @@
 #include "router/router_session.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
-#include "support/simulated_router.h"
+#include "support/simulated_router_fixture.h"
 
 #include <QFileInfo>
 

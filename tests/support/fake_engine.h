@@ -3,6 +3,7 @@
 #include "app/async.h"
 #include "vpn/vpn_engine.h"
 
+#include <QCoroSignal>
 #include <algorithm>
 
 // An engine without a tunnel: answers what the test sets and records what it is asked.
@@ -12,6 +13,7 @@ public:
     bool running = false;
     bool stopFails = false;
     QString startFailure; // non-empty: start raises VpnStartError with it
+    bool startHangs = false; // a start that never completes (nor resumes after its owner is gone)
     std::chrono::milliseconds startDelay{0};
     int starts = 0;
     int stops = 0;
@@ -25,6 +27,8 @@ public:
         ++starts;
         configs.append(config);
         const Busy busy(*this);
+        if (startHangs)
+            co_await qCoro(this, &FakeEngine::never);
         if (startDelay.count() > 0)
             co_await sleepFor(startDelay);
         if (!startFailure.isEmpty())
@@ -43,6 +47,9 @@ public:
     QCoro::Task<bool> isRunning() override { co_return running; }
 
     void publish(qint64 rx, qint64 tx, bool up = true) { emit stats(VpnStats{rx, tx, up}); }
+
+signals:
+    void never();
 
 private:
     struct Busy {

@@ -9,6 +9,7 @@
 #include <QCoroSignal>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <stdexcept>
 
 // A tracker whose visibility the test sets; counts holds.
@@ -75,15 +76,19 @@ signals:
     void released();
 };
 
-// A scanner that reports only what a test shows it, and only while started.
+// A scanner that reports only what a test shows it, and only while started; a device kept
+// `inRange` is seen each time scanning starts.
 class FakeScanner : public NearbyScanner {
 public:
     bool scanning = false;
     int starts = 0;
+    std::optional<NearbySighting> inRange;
     void start() override
     {
         scanning = true;
         ++starts;
+        if (inRange)
+            QTimer::singleShot(0, this, [this] { show(*inRange); });
     }
     void stop() override { scanning = false; }
     void show(const NearbySighting &sighting)

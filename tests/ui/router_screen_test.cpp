@@ -1,4 +1,4 @@
-#include "support/simulated_router.h"
+#include "support/simulated_router_fixture.h"
 #include "ui/screens/router/router_controller.h"
 
 #include <QSignalSpy>

@@ -17,13 +17,17 @@
 #include "state/app_activity.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
-#include "support/find_item.h"
-#include "support/ssh_server.h"
 #include "main.h"
+#include "support/fake_app_paths.h"
+#include "support/fake_engine.h"
+#include "support/fake_secure_store.h"
+#include "support/fake_services.h"
+#include "support/find_item.h"
+#include "support/simulated_router.h"
 #include "ui/screens/account/devices_controller.h"
 #include "ui/screens/account/profile_controller.h"
-#include "ui/screens/router/router_controller.h"
 #include "ui/screens/account/subscription_controller.h"
+#include "ui/screens/router/router_controller.h"
 #include "ui/screens/support/support_controller.h"
 #include "ui/widgets/frame_clock.h"
 
@@ -49,94 +53,6 @@
 extern void qml_register_types_Korvalink();
 
 namespace {
-class MemorySecureStore : public SecureStore {
-public:
-    QMap<QString, QString> items;
-    QCoro::Task<std::optional<QString>> read(QString key) override
-    {
-        co_return items.contains(key) ? std::optional<QString>(items.value(key)) : std::nullopt;
-    }
-    QCoro::Task<> write(QString key, QString value) override
-    {
-        items.insert(key, value);
-        co_return;
-    }
-    QCoro::Task<> remove(QString key) override
-    {
-        items.remove(key);
-        co_return;
-    }
-};
-
-// An engine whose start fails with what the scene wants, or never completes.
-class ScriptedEngine : public VpnEngine {
-    Q_OBJECT
-public:
-    bool startHangs = false;
-    QString startFailure;
-    bool running = false;
-    QCoro::Task<> start(QString) override
-    {
-        // Waits for a signal that never comes: a start that outlives its scene never resumes.
-        if (startHangs)
-            co_await qCoro(this, &ScriptedEngine::never);
-        if (!startFailure.isEmpty())
-            throw VpnStartError(startFailure);
-        running = true;
-    }
-    QCoro::Task<> stop() override
-    {
-        running = false;
-        co_return;
-    }
-    QCoro::Task<bool> isRunning() override { co_return running; }
-    void publish(qint64 rx, qint64 tx) { emit stats(VpnStats{rx, tx, true}); }
-
-signals:
-    void never();
-};
-
-// Scenes never open a browser or reach a Bluetooth adapter; a scene may pretend it opened.
-class NoOpener : public UrlOpener {
-public:
-    bool pretendOpened = false;
-    QCoro::Task<bool> open(QUrl) override { co_return pretendOpened; }
-};
-
-class NoAdapter : public NearbyAdvertiser {
-public:
-    QCoro::Task<Capabilities> capabilities() override
-    {
-        throw std::runtime_error("no adapter");
-        co_return {};
-    }
-    QCoro::Task<> start(Advertisement) override { co_return; }
-    QCoro::Task<> stop() override { co_return; }
-};
-
-// Sees one television nearby, when a scene puts one there.
-class SceneScanner : public NearbyScanner {
-public:
-    std::optional<QString> television;
-    void start() override
-    {
-        if (!television)
-            return;
-        NearbySighting sighting;
-        sighting.manufacturerData.insert(0xFFFF, nearbyPayload(*television));
-        QTimer::singleShot(0, this, [this, sighting] { emit seen(sighting); });
-    }
-    void stop() override {}
-};
-
-class FixedPaths : public AppPaths {
-public:
-    QString support;
-    QString applicationSupportDir() const override { return support; }
-    QString executablePath() const override { return QCoreApplication::applicationFilePath(); }
-    QString processorKind() const override { return QStringLiteral("x86_64"); }
-};
-
 void wait(int ms)
 {
     QEventLoop loop;
@@ -164,38 +80,21 @@ RouterInfo routerOf(RouterVerdict verdict, const char *vendor, const char *model
     return info;
 }
 
-// A simulated OpenWrt router behind a real Dropbear server, for the one scene that installs.
-struct SimulatedRouter {
-    QTemporaryDir scratch;
-    QString root = scratch.filePath(QStringLiteral("router"));
-    std::unique_ptr<SshServer> server;
-
-    SimulatedRouter()
-    {
-        const QString login = scratch.filePath(QStringLiteral("login"));
-        QProcess::execute(QStringLiteral(KORVALINK_TESTS_DIR "/router/sim/make-router"), {root, login});
-        for (const auto &[name, content] : {std::pair("trial_seconds", "600"), std::pair("exit-ip", "127.0.0.1")}) {
-            QFile file(root + QStringLiteral("/sim/") + QLatin1String(name));
-            file.open(QIODevice::WriteOnly);
-            file.write(content);
-        }
-        server = std::make_unique<SshServer>(QStringLiteral("dropbear"), QStringLiteral("ed25519"), login);
-    }
-    ~SimulatedRouter()
-    {
-        server.reset();
-        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                                 QStringLiteral("for p in /proc/[0-9]*; do [ \"$(readlink \"$p/root\")\" = \"$1\" ] "
-                                                                "&& kill -9 \"${p#/proc/}\"; done; true"),
-                                                 QStringLiteral("sh"), QFileInfo(root).canonicalFilePath()});
-    }
-};
+// The simulated router of the tests, for the scenes that install: a trial long enough to
+// outlast the picture, this computer's address as the exit.
+std::unique_ptr<SimulatedRouter> homeRouter()
+{
+    auto router = std::make_unique<SimulatedRouter>();
+    router->sim("trial_seconds", "600");
+    router->sim("exit-ip", "127.0.0.1");
+    return router;
+}
 
 struct Scene {
     const char *name;
     bool signedIn = true;
     bool onboarded = true;
-    std::function<void(AppState &, ScriptedEngine &, DevService &, QQuickWindow &)> arrange = {};
+    std::function<void(AppState &, FakeEngine &, DevService &, QQuickWindow &)> arrange = {};
     std::function<void(DevService &)> beforeStart = {};
     std::optional<QString> televisionNearby = {};
     QList<QSize> sizes = {}; // the three reference sizes when empty
@@ -210,7 +109,7 @@ struct Scene {
 template <typename T>
 decltype(Scene::arrange) onController(decltype(Scene::arrange) first, std::function<void(T &)> run)
 {
-    return [=](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+    return [=](AppState &state, FakeEngine &engine, DevService &service, QQuickWindow &window) {
         first(state, engine, service, window);
         wait(400);
         if (auto *controller = window.findChild<T *>())
@@ -225,20 +124,26 @@ void render(const Scene &scene, QSize size, DevService &service, const QString &
     preferences.setValue(QStringLiteral("onboarded"), scene.onboarded);
     preferences.setValue(QStringLiteral("hint_seen"), scene.hintSeen);
     Motion::instance().setCalmForTesting(scene.calm);
-    MemorySecureStore secure;
+    FakeSecureStore secure;
     if (scene.signedIn)
         secure.items.insert(QStringLiteral("kl_token"), QString::fromStdString(service.newSession()));
     DesktopHostChannel host;
-    FixedPaths paths;
+    FakeAppPaths paths;
     paths.support = scratch.path();
-    auto engineOwner = std::make_unique<ScriptedEngine>();
-    ScriptedEngine &engine = *engineOwner;
-    NoOpener opener;
-    opener.pretendOpened = scene.linksOpen;
+    paths.executable = QCoreApplication::applicationFilePath();
+    auto engineOwner = std::make_unique<FakeEngine>();
+    FakeEngine &engine = *engineOwner;
+    FakeOpener opener; // never a browser; a scene may pretend one opened
+    opener.works = scene.linksOpen;
     SystemClipboard clipboard;
-    NoAdapter nearby;
-    SceneScanner scanner;
-    scanner.television = scene.televisionNearby;
+    FakeAdvertiser nearby; // never a Bluetooth adapter
+    nearby.noAdapter = true;
+    FakeScanner scanner;
+    if (scene.televisionNearby) {
+        NearbySighting television;
+        television.manufacturerData.insert(0xFFFF, nearbyPayload(*scene.televisionNearby));
+        scanner.inRange = television;
+    }
     AppState state({preferences, secure, host, paths, AppActivity::instance(), opener, clipboard, nearby, scanner},
                    QUrl(QString::fromStdString(service.origin()) + QStringLiteral("/api/app/v1")), std::move(engineOwner));
     AppScope::setState(&state);
@@ -287,7 +192,7 @@ int main(int argc, char **argv)
     service.start();
 
     auto connectWith = [](bool hangs, QString failure) {
-        return [hangs, failure](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+        return [hangs, failure](AppState &state, FakeEngine &engine, DevService &, QQuickWindow &) {
             engine.startHangs = hangs;
             engine.startFailure = failure;
             state.requestConnect();
@@ -299,7 +204,7 @@ int main(int argc, char **argv)
     };
     // Runs `steps` on the sign-in screen's controller, pausing `between` ms between them.
     auto onLogin = [forEachLogin](std::vector<std::function<void(QObject *)>> steps, int between = 300) {
-        return [=](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
+        return [=](AppState &, FakeEngine &, DevService &, QQuickWindow &window) {
             for (std::size_t i = 0; i < steps.size(); ++i) {
                 if (i > 0)
                     wait(between);
@@ -332,7 +237,7 @@ int main(int argc, char **argv)
         }
     };
     auto showTab = [](AppState::Tab tab, std::function<void(AppState &)> then = {}) {
-        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) {
+        return [=](AppState &state, FakeEngine &, DevService &, QQuickWindow &) {
             state.openTab(tab);
             if (then)
                 then(state);
@@ -340,7 +245,7 @@ int main(int argc, char **argv)
     };
     // The subscription tab at its end, where the devices are; `then` may open a dialog there.
     auto showDevices = [](std::function<void(QQuickWindow &)> then = {}) {
-        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+        return [=](AppState &state, FakeEngine &, DevService &, QQuickWindow &window) {
             state.openTab(AppState::Tab::Subscription);
             wait(400);
             if (QQuickItem *scroller = findItem(window.contentItem(), QStringLiteral("subscriptionScroll")))
@@ -381,7 +286,7 @@ int main(int argc, char **argv)
     // `then` on its controller.
     auto showRouter = [](std::optional<RouterInfo> info, std::chrono::milliseconds after = {},
                          std::function<void(RouterController &)> then = {}) {
-        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+        return [=](AppState &state, FakeEngine &, DevService &, QQuickWindow &window) {
             state.openTab(AppState::Tab::Profile);
             wait(200);
             QQuickItem *holder = findItem(window.contentItem(), QStringLiteral("routerPage"));
@@ -412,7 +317,7 @@ int main(int argc, char **argv)
                                          R"({"id":"x","country":""},{"id":"us","country":"🇺🇸 США","ping":142,"works":false}]})",
                                          "application/json", 0, -1};
     auto selectServer = [](const char *id) {
-        return [=](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) { state.requestSelectServer(QString::fromLatin1(id)); };
+        return [=](AppState &state, FakeEngine &, DevService &, QQuickWindow &) { state.requestSelectServer(QString::fromLatin1(id)); };
     };
     std::unique_ptr<SimulatedRouter> home;
     const std::string telegram = R"("name":"Демо","title":"Демо-аккаунт","telegram_id":100500,"kind":"telegram")";
@@ -427,7 +332,7 @@ int main(int argc, char **argv)
         {.name = "signin-signed-out", .signedIn = true,
          .beforeStart = answers({{api + "/me", 401, R"({"ok":false,"error":"unauthorized","message":"Войдите снова"})", "application/json", 0, -1}})},
         {.name = "signin-focus", .signedIn = false,
-         .arrange = [pressTab](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) { pressTab(window, 1); }},
+         .arrange = [pressTab](AppState &, FakeEngine &, DevService &, QQuickWindow &window) { pressTab(window, 1); }},
         {.name = "signin-busy", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", false)}),
          .beforeStart = answers({{api + "/auth/telegram/start", 0, "", "application/json", 4000, 1}})},
         {.name = "signin-error-start", .signedIn = false, .arrange = onLogin({callWith("startDeviceLogin", false)}),
@@ -478,7 +383,7 @@ int main(int argc, char **argv)
         {.name = "home-burst", .arrange = connectWith(false, {}), .settleMs = 250},
         {.name = "home-shake", .arrange = connectWith(false, QStringLiteral("VPN не запустился")), .settleMs = 150},
         {.name = "home-reconnecting-reason",
-         .arrange = [](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+         .arrange = [](AppState &state, FakeEngine &engine, DevService &, QQuickWindow &) {
              state.requestConnect();
              wait(300);
              engine.startHangs = true; // the reconnect stays on screen
@@ -486,7 +391,7 @@ int main(int argc, char **argv)
                  engine.publish(0, 900);
          }},
         {.name = "home-reconnecting",
-         .arrange = [](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+         .arrange = [](AppState &state, FakeEngine &engine, DevService &, QQuickWindow &) {
              state.requestConnect();
              wait(300);
              engine.startHangs = true;
@@ -495,14 +400,14 @@ int main(int argc, char **argv)
         {.name = "home-chip-no-flag", .arrange = selectServer("rs"), .beforeStart = answers({oddCatalogue})},
         {.name = "home-chip-server", .arrange = selectServer("x"), .beforeStart = answers({oddCatalogue})},
         {.name = "servers-chosen",
-         .arrange = [selectServer](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+         .arrange = [selectServer](AppState &state, FakeEngine &engine, DevService &service, QQuickWindow &window) {
              selectServer("de")(state, engine, service, window);
              if (QQuickItem *home = findItem(window.contentItem(), QStringLiteral("homeTab")))
                  QMetaObject::invokeMethod(home, "showServers", Q_ARG(QVariant, QVariant()));
          },
          .beforeStart = answers({oddCatalogue})},
         {.name = "toast",
-         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+         .arrange = [](AppState &state, FakeEngine &, DevService &, QQuickWindow &window) {
              state.openTab(AppState::Tab::Profile);
              wait(300);
              if (auto *profile = window.findChild<ProfileController *>())
@@ -514,7 +419,7 @@ int main(int argc, char **argv)
         {"home-connecting", true, true, connectWith(true, {})},
         {"home-on", true, true, connectWith(false, {})},
         {"home-no-reply", true, true,
-         [](AppState &state, ScriptedEngine &engine, DevService &, QQuickWindow &) {
+         [](AppState &state, FakeEngine &engine, DevService &, QQuickWindow &) {
              state.requestConnect();
              wait(300);
              for (int round = 0; round < 2; ++round) { // the first silence reconnects once
@@ -526,19 +431,19 @@ int main(int argc, char **argv)
         {"home-error-retry", true, true,
          connectWith(false, QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз"))},
         {"home-error-renew", true, true,
-         [](AppState &state, ScriptedEngine &, DevService &service, QQuickWindow &) {
+         [](AppState &state, FakeEngine &, DevService &service, QQuickWindow &) {
              service.addFault({"/api/app/v1/me", 200, R"({"ok":true,"subscription":{"active":false}})", "application/json", 0, -1});
              detach(state.refreshMe());
              wait(300);
              state.requestConnect();
          }},
         {"home-error-country", true, true,
-         [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) {
+         [](AppState &state, FakeEngine &, DevService &, QQuickWindow &) {
              state.requestSelectServer(QStringLiteral("us"));
              state.requestConnect();
          }},
         {"servers", true, true,
-         [](AppState &, ScriptedEngine &, DevService &, QQuickWindow &window) {
+         [](AppState &, FakeEngine &, DevService &, QQuickWindow &window) {
              if (QQuickItem *home = findItem(window.contentItem(), QStringLiteral("homeTab")))
                  QMetaObject::invokeMethod(home, "showServers", Q_ARG(QVariant, QVariant())); // from the chip
          }},
@@ -550,7 +455,7 @@ int main(int argc, char **argv)
         {"subscription-inactive", true, true, showTab(AppState::Tab::Subscription),
          profileWith(telegram, R"("active":false,"days_left":0,"devices":2,"connected_devices":[])")},
         {"subscription-slider", true, true,
-         [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+         [](AppState &state, FakeEngine &, DevService &, QQuickWindow &window) {
              state.openTab(AppState::Tab::Subscription);
              wait(300);
              if (auto *plan = window.findChild<SubscriptionController *>())
@@ -580,7 +485,7 @@ int main(int argc, char **argv)
          profileWith(telegram, R"("active":true,"days_left":2,"tariff":"Пробный период","router":{"paid":false,"can_pay":true},)" + fourDevices)},
         {"router-done", true, true,
          showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"), {}, [&service, &home](RouterController &router) {
-             home = std::make_unique<SimulatedRouter>(); // until the next size's, or the end
+             home = homeRouter(); // until the next size's, or the end
              RouterEnvironment environment;
              environment.session.port = home->server->port;
              const QString origin = QString::fromStdString(service.origin());
@@ -606,7 +511,7 @@ int main(int argc, char **argv)
              router.install(QStringLiteral("secret"));
          })},
         {.name = "router-password-typed",
-         .arrange = [showRouter](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+         .arrange = [showRouter](AppState &state, FakeEngine &engine, DevService &service, QQuickWindow &window) {
              showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"))(state, engine, service, window);
              forEachItemOfType(window.contentItem(), "KlField", [](QQuickItem *field) {
                  if (field->property("hint").toString() == QStringLiteral("Пароль роутера"))
@@ -626,7 +531,7 @@ int main(int argc, char **argv)
          })},
         {.name = "router-removed",
          .arrange = showRouter(routerOf(RouterVerdict::install, "GL.iNet", "GL-MT3000"), {}, [&home](RouterController &router) {
-             home = std::make_unique<SimulatedRouter>();
+             home = homeRouter();
              RouterEnvironment environment;
              environment.session.port = home->server->port;
              router.setEnvironment(environment);
@@ -683,7 +588,7 @@ int main(int argc, char **argv)
                                   "application/json", 0, 1}}),
          .settleMs = 800},
         {.name = "devices-swipe",
-         .arrange = [showDevices](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+         .arrange = [showDevices](AppState &state, FakeEngine &engine, DevService &service, QQuickWindow &window) {
              showDevices()(state, engine, service, window);
              forEachItemOfType(window.contentItem(), "DeviceRow", [](QQuickItem *row) {
                  if (row->property("label").toString() == QStringLiteral("Samsung TV"))
@@ -693,7 +598,7 @@ int main(int argc, char **argv)
          },
          .settleMs = 300},
         {.name = "devices-approve-typed",
-         .arrange = [showDevices, askCode](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+         .arrange = [showDevices, askCode](AppState &state, FakeEngine &engine, DevService &service, QQuickWindow &window) {
              showDevices(askCode)(state, engine, service, window);
              wait(300);
              for (const char *digit : {"4", "2", "9"}) {
@@ -705,7 +610,7 @@ int main(int argc, char **argv)
          .arrange = showDevices(),
          .beforeStart = profileWith(telegram, R"("active":true,"days_left":12,"connected_devices":[{"id":1,"label":"MacBook Air"}])")},
         {.name = "devices-unbind-failed",
-         .arrange = [showDevices](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+         .arrange = [showDevices](AppState &state, FakeEngine &engine, DevService &service, QQuickWindow &window) {
              showDevices()(state, engine, service, window);
              if (auto *devices = window.findChild<DevicesController *>())
                  devices->unbind(QStringLiteral("id:3"));
@@ -713,7 +618,7 @@ int main(int argc, char **argv)
          .beforeStart = answers({{api + "/devices/unbind", 503, "<html>down</html>", "text/html", 0, 1}}),
          .settleMs = 800},
         {.name = "devices-approved",
-         .arrange = [showDevices](AppState &state, ScriptedEngine &engine, DevService &service, QQuickWindow &window) {
+         .arrange = [showDevices](AppState &state, FakeEngine &engine, DevService &service, QQuickWindow &window) {
              showDevices()(state, engine, service, window);
              if (auto *devices = window.findChild<DevicesController *>())
                  devices->approve(QStringLiteral("042917"));
@@ -721,7 +626,7 @@ int main(int argc, char **argv)
          .beforeStart = answers({{api + "/auth/tv/approve", 200, R"({"ok":true})", "application/json", 0, 1}}),
          .settleMs = 800},
         {.name = "profile-rotate-ask",
-         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+         .arrange = [](AppState &state, FakeEngine &, DevService &, QQuickWindow &window) {
              state.openTab(AppState::Tab::Profile);
              wait(300);
              forEachItemOfType(window.contentItem(), "ProfileRow", [](QQuickItem *row) {
@@ -731,7 +636,7 @@ int main(int argc, char **argv)
          },
          .settleMs = 500},
         {.name = "profile-plain",
-         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &) {
+         .arrange = [](AppState &state, FakeEngine &, DevService &, QQuickWindow &) {
              state.requestSmartMode(false);
              state.openTab(AppState::Tab::Profile);
          },
@@ -759,14 +664,14 @@ int main(int argc, char **argv)
          .arrange = showTab(AppState::Tab::Support, [](AppState &state) { detach(state.sendSupport(QStringLiteral("Проверьте подписку"))); }),
          .beforeStart = answers({{api + "/support/chat", 200, R"({"ok":true})", "application/json", 0, 1}})},
         {.name = "support-long-input",
-         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+         .arrange = [](AppState &state, FakeEngine &, DevService &, QQuickWindow &window) {
              state.openTab(AppState::Tab::Support);
              wait(400);
              if (QQuickItem *input = findItem(window.contentItem(), QStringLiteral("supportInput")))
                  input->setProperty("text", QStringLiteral("Здравствуйте!\nПосле обновления VPN включается,\nно сайты не открываются."));
          }},
         {.name = "toast-replaced",
-         .arrange = [](AppState &state, ScriptedEngine &, DevService &, QQuickWindow &window) {
+         .arrange = [](AppState &state, FakeEngine &, DevService &, QQuickWindow &window) {
              state.openTab(AppState::Tab::Profile);
              wait(300);
              if (auto *profile = window.findChild<ProfileController *>()) {
@@ -794,4 +699,3 @@ int main(int argc, char **argv)
     return 0;
 }
 
-#include "main.moc"
