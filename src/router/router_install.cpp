@@ -1,7 +1,9 @@
 #include "router/router_install.h"
 
 #include "app/async.h"
+#include "app/error_log.h"
 #include "app/http.h"
+#include "app/log.h"
 #include "router/messages.h"
 #include "router/router_session.h"
 
@@ -99,6 +101,7 @@ QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::functio
     co_await session.write(scriptPath, script, QStringLiteral("755"));
     const auto check = co_await korvalink(session, "check");
     if (const std::optional<QString> blocker = installBlocker(parsePairs(check.second))) {
+        qCInfo(logRouter).noquote() << "not installed:" << *blocker;
         co_await session.run(QStringLiteral("rm -f ") + scriptPath);
         throw RouterError(*blocker);
     }
@@ -115,11 +118,13 @@ QCoro::Task<> installOnRouter(RouterSession &session, QString hwid, std::functio
     co_await session.write(QStringLiteral("/etc/korvalink/check"), checkAddresses.join(QLatin1Char('\n')).toUtf8());
     const auto refresh = co_await korvalink(session, "refresh", 180s);
     if (refresh.first != 0) {
+        qCInfo(logRouter).noquote() << "configuration not fetched:" << ErrorLog::clean(refresh.second.right(200));
         co_await korvalink(session, "remove");
         throw RouterError(refreshError(refresh.second));
     }
     progress(HomeRouterText::switchingOn);
     co_await korvalink(session, "trial");
+    qCInfo(logRouter) << "trial started"; // the router's own log says the same
 }
 
 QCoro::Task<> removeFromRouter(RouterSession &session, QByteArray script)
@@ -132,6 +137,7 @@ QCoro::Task<> removeFromRouter(RouterSession &session, QByteArray script)
         QStringLiteral("[ -x /etc/init.d/korvalink ] && /etc/init.d/korvalink remove; [ ! -e /etc/korvalink ]"));
     if (status != 0)
         throw RouterError(HomeRouterText::removeIncomplete + _tail(output));
+    qCInfo(logRouter) << "removed";
 }
 
 QCoro::Task<RouterPairs> routerState(RouterSession &session)
@@ -196,13 +202,18 @@ QCoro::Task<> installHomeRouter(HomeRouterInstall steps)
         co_await installOnRouter(*session, routerHwid(session->hostKey()), steps.progress, routerScript(), url,
                                  steps.settings.ipServices);
         steps.progress(HomeRouterText::verifying);
-        if (!co_await waitRouterUp(*session, steps.settings))
+        if (!co_await waitRouterUp(*session, steps.settings)) {
+            qCInfo(logRouter) << "the traffic rules did not come up: direct internet";
             throw RouterError(HomeRouterText::rulesDown);
+        }
         const std::optional<QString> exit = co_await routerExitIp(*session, steps.settings);
         const std::optional<QString> mine = co_await _myIp(steps.settings);
-        if (!exit || !mine || *exit != *mine)
+        if (!exit || !mine || *exit != *mine) {
+            qCInfo(logRouter) << "trial not confirmed: this computer's address is not the tunnel's exit";
             throw RouterError(HomeRouterText::notThroughRouter);
+        }
         co_await confirmRouter(*session);
+        qCInfo(logRouter) << "confirmed: this computer goes through the router's tunnel";
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,6 +1,7 @@
 #include "vpn/macos_engine.h"
 
 #include "app/async.h"
+#include "app/error_log.h"
 #include "app/json.h"
 #include "app/log.h"
 #include "platform/app_paths.h"
@@ -321,15 +322,17 @@ QCoro::Task<ProcessResult> MacVpnEngine::_elevate(QString command)
 QCoro::Task<int> MacVpnEngine::_helper(QStringList arguments, std::optional<QString> input)
 {
     ProcessOptions options;
-    options.captureOutput = false;
     options.timeLimit = m_system.helperTimeLimit;
     if (input)
         options.input = input->toUtf8();
+    // The helper's streams are read: the core and its watcher write elsewhere, so nothing it
+    // leaves running holds them open.
     const ProcessResult result =
         co_await runProcess(m_system.sudo, QStringList() << QLatin1String("-n") << m_system.helperPath() << arguments, options);
-    // The verb alone: the other arguments are paths. Its streams are not read: the core it
-    // starts inherits them, so reading would wait for the core.
+    // The verb alone: the other arguments are paths.
     qCInfo(logVpn).nospace().noquote() << "helper " << arguments.value(0) << ": exit " << result.exitCode << " ("
                              << helperVerdict(result.exitCode) << ")";
+    if (const QString said = result.err.trimmed(); !said.isEmpty())
+        qCInfo(logVpn).noquote() << "helper said:" << ErrorLog::clean(said.right(400));
     co_return result.exitCode;
 }

@@ -59,7 +59,8 @@ TEST_F(RouterProcedure, InstalledCheckedConfirmedAndRemovedAgain)
 
     // Every step is in the log, without the password or the router's link.
     const QString text = log.text();
-    EXPECT_TRUE(text.contains(QStringLiteral("korvalink.router: ran"))) << text.toStdString();
+    for (const char *told : {"korvalink.router: ran", "korvalink.router: trial started", "korvalink.router: removed"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(told))) << told << "\n" << text.toStdString();
     for (const QString &secret : {QString::fromLatin1(SshServer::password), routerUrl(s), QUrl(routerUrl(s)).path()})
         EXPECT_FALSE(text.contains(secret)) << secret.toStdString() << "\n" << text.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "platform/desktop_services.h"
+#include "support/log_capture.h"
 #include "support/state_fixture.h"
 #include "ui/screens/login/login_controller.h"
 
@@ -263,7 +264,15 @@ TEST_F(LoginTest, PersonalLinkWayIn)
     }();
     // The no-break space before the dash ends the link like any other white space.
     clipboard.content = QStringLiteral("  Ваша ссылка: %1\u00a0— не показывайте её никому  ").arg(QString::fromStdString(profileLink));
+    const LogCapture log;
     runTask(LoginControllerProbe{l}.linkLogin(true));
     EXPECT_TRUE(state->session().loggedIn()) << l.errorMessage().toStdString();
     EXPECT_TRUE(l.linkInput().startsWith("Ваша ссылка"));
+
+    // The log tells the sign-in without the link it came with or the session it got.
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("korvalink.api: POST /auth/link 200"))) << text.toStdString();
+    for (const QString &secret : {QString::fromStdString(profileLink), QUrl(QString::fromStdString(profileLink)).path(),
+                                  state->api()->token().value_or(QStringLiteral("no token"))})
+        EXPECT_FALSE(text.contains(secret)) << secret.toStdString() << "\n" << text.toStdString();
 }

@@ -153,6 +153,7 @@ TEST_F(MacVpnEngineTest, ARefusedConfigurationAsksForNoPassword)
     EXPECT_EQ(startError(QStringLiteral(R"({"api":{}})")), QStringLiteral("macOS не разрешил включить VPN"));
     // The user's sentence is the same for every refusal; the log tells which it was.
     EXPECT_TRUE(log.text().contains(QStringLiteral("korvalink.vpn: helper start: exit 3 (configuration refused)"))) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("forbidden api"))) << log.text().toStdString(); // what the helper said why
     EXPECT_EQ(shim.dialogs(), 1); // the first install only
     EXPECT_EQ(startError(QStringLiteral(R"({"api":{}})")), QStringLiteral("macOS не разрешил включить VPN"));
     EXPECT_EQ(shim.dialogs(), 1);
