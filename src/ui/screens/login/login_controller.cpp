@@ -86,18 +86,15 @@ LoginController::~LoginController()
 
 void LoginController::setState(AppState *state)
 {
-    if (state == m_state)
-        return;
-    QObject::disconnect(m_visibilityWatch);
-    m_state = state;
     // Coming back to the window polls at once instead of waiting for the next tick.
-    if (state)
-        m_visibilityWatch = connect(&state->services().activity.visible(), &ObservableBool::changed, this,
-                                    [this](bool visible) {
-                                        if (visible && m_pollTimer.isActive())
-                                            detach(_pollOnce());
-                                    });
-    emit stateChanged();
+    const bool changed = rebindState(m_state, m_watching, state, [this](AppState &s) {
+        return QList{connect(&s.services().activity.visible(), &ObservableBool::changed, this, [this](bool visible) {
+            if (visible && m_pollTimer.isActive())
+                detach(_pollOnce());
+        })};
+    });
+    if (changed)
+        emit stateChanged();
 }
 
 void LoginController::setMode(Mode mode) { assign(m_mode, mode); }

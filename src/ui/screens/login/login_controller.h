@@ -117,7 +117,7 @@ private:
     bool hasTelegramUrl() const { return m_telegramUrl.has_value(); }
 
     QPointer<AppState> m_state;
-    QMetaObject::Connection m_visibilityWatch;
+    QList<QMetaObject::Connection> m_watching;
     Mode m_mode = Mode::Choose;
     bool m_busy = false;
     bool m_otherWaysOpen = false;

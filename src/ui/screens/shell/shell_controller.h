@@ -16,7 +16,6 @@ class ShellController : public QObject {
 
 public:
     explicit ShellController(QObject *parent = nullptr);
-    ~ShellController() override;
 
     AppState *state() const { return m_state; }
     void setState(AppState *state);

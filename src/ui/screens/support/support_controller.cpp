@@ -5,6 +5,7 @@
 #include "app/error_log.h"
 #include "platform/desktop_services.h"
 #include "state/app_state.h"
+#include "ui/state_binding.h"
 
 #include <QTimer>
 
@@ -33,16 +34,12 @@ void SupportController::readReport()
 
 void SupportController::setState(AppState *state)
 {
-    if (state == m_state)
-        return;
-    disconnect(m_draftWatch);
-    m_state = state;
-    if (state) {
-        m_draftWatch = connect(state, &AppState::supportDraftChanged, this, &SupportController::takeDraft,
-                               Qt::QueuedConnection);
+    const bool changed = rebindState(m_state, m_watching, state, [this](AppState &s) {
         QTimer::singleShot(0, this, &SupportController::takeDraft); // a draft left before the tab existed
-    }
-    emit stateChanged();
+        return QList{connect(&s, &AppState::supportDraftChanged, this, &SupportController::takeDraft, Qt::QueuedConnection)};
+    });
+    if (changed)
+        emit stateChanged();
 }
 
 void SupportController::setAttach(bool attach)

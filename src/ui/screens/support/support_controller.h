@@ -46,7 +46,7 @@ private:
     void readReport();
 
     QPointer<AppState> m_state;
-    QMetaObject::Connection m_draftWatch;
+    QList<QMetaObject::Connection> m_watching;
     QStringList m_recentErrors;
     bool m_attach = false;
 };
