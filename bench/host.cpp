@@ -9,8 +9,10 @@
 //   hide | show                     the window, as its close button and the tray do
 //   onboarded                       "Начать" on the welcome page
 //   quit                            end the program the normal way (settings written out)
+//   endure                          weeks of use compressed (endurance.h), then "endurance done"
 // It prints "home drawn" after the first frame that shows the VPN tab.
 #include "app/async.h"
+#include "endurance.h"
 #include "main.h"
 #include "state/app_activity.h"
 #include "state/app_state.h"
@@ -147,6 +149,8 @@ private:
             signInOnTelevision();
         else if (command.startsWith(QLatin1String("state ")))
             switchVpn(command.mid(6));
+        else if (command == QLatin1String("endure"))
+            detach(endureThenSay());
     }
 
     void switchVpn(const QString &to)
@@ -178,6 +182,12 @@ private:
         QTimer::singleShot(1000, this, [this, step] { tour(step + 1); });
     }
 
+    QCoro::Task<> endureThenSay()
+    {
+        co_await endure(m_state, m_window, m_engine, [](const QString &line) { say(line.toUtf8().constData()); });
+        say("endurance done");
+    }
+
     void signInOnTelevision()
     {
         forEachObjectOf(m_window.contentItem(), "LoginController",
@@ -196,6 +206,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    countLiveObjects();
     QApplication::setApplicationName(QStringLiteral("Korvalink"));
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
@@ -216,4 +227,3 @@ int main(int argc, char **argv)
     return korvalink::main(application, seams);
 }
 
-#include "host.moc"

@@ -105,6 +105,42 @@ def control(service, path, body=None):
         return json.load(answer)
 
 
+def endurance(host, environment, figures):
+    """Weeks of use compressed: resident memory and live objects after each round (the first
+    is the warm-up), and their growth from the end of the warm-up to the end."""
+    program = Program(host, environment)
+    try:
+        program.wait_for("first frame")
+        program.send("onboarded")
+        program.wait_for("home drawn")
+        started = time.monotonic()
+        program.send("endure")
+        program.wait_for("endurance done", timeout=3600)
+        rounds = [dict(pair.split("=") for pair in line.split()[3:]) for line in program.output
+                  if line.startswith("endurance round")]
+        program.send("quit")
+        program.process.wait(timeout=60)
+    finally:
+        program.end()
+    rss = [int(r["rss_kb"]) for r in rounds]
+    objects = [int(r["objects"]) for r in rounds]
+    figures["endurance_minutes"] = (time.monotonic() - started) / 60
+    figures["endurance_rss_kb"] = rss
+    figures["endurance_objects"] = objects
+    figures["endurance_rss_growth_mb"] = (rss[-1] - rss[0]) / 1024
+    figures["endurance_objects_growth"] = objects[-1] - objects[0]
+
+
+def print_endurance(f):
+    print(f"\nEndurance ({f['endurance_minutes']:.1f} min: 500 connects, 2 000 syncs, 200 tours, 100 support messages,"
+          f" 50 sign-ins, in 10 rounds)")
+    print("  round      " + " ".join(f"{i + 1:>7}" for i in range(len(f["endurance_rss_kb"]))))
+    print("  RSS, MB    " + " ".join(f"{kb / 1024:7.1f}" for kb in f["endurance_rss_kb"]))
+    print("  objects    " + " ".join(f"{n:7d}" for n in f["endurance_objects"]))
+    print(f"  growth after the warm-up: {f['endurance_rss_growth_mb']:+.2f} MB (goal ≤ 2), "
+          f"{f['endurance_objects_growth']:+d} objects (goal 0)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
@@ -112,14 +148,20 @@ def main():
     parser.add_argument("--launches", type=int, default=5)
     parser.add_argument("--seconds", type=int, default=60, help="length of each quiet-CPU measurement")
     parser.add_argument("--json", required=True)
+    parser.add_argument("--only", choices=["endurance"], help="only this part")
     args = parser.parse_args()
     env = dict(os.environ, KORVALINK_REPORT_FIRST_FRAME="1")
     bare = [f"{args.bin}/bare_window"]
+    floor = [f"{args.bin}/library_floor"]
     app = [f"{args.bin}/Korvalink"]
     host = [f"{args.bin}/bench_host"]
     token = control(args.service, "/control/session")["token"]
     signed_in = dict(env, KORVALINK_BENCH_TOKEN=token)
     figures = {}
+    if args.only == "endurance":
+        endurance(host, signed_in, figures)
+        print_endurance(figures)
+        return
 
     def launches(run):
         return [run() for _ in range(args.launches)]
@@ -136,8 +178,8 @@ def main():
         finally:
             program.end()
 
-    runs = launches(lambda: (start_and_settle(bare), start_and_settle(app)))
-    for index, name in enumerate(["bare", "app"]):
+    runs = launches(lambda: (start_and_settle(bare), start_and_settle(app), start_and_settle(floor)))
+    for index, name in enumerate(["bare", "app", "floor"]):
         figures[f"{name}_first_frame_ms"] = statistics.median(r[index][0] for r in runs) * 1000
         figures[f"{name}_cpu_to_first_frame_s"] = statistics.median(r[index][1] for r in runs)
         figures[f"{name}_rss_20s_mb"] = statistics.median(r[index][2] for r in runs)
@@ -213,8 +255,14 @@ def main():
     finally:
         bare_program.end()
 
+    endurance(host, signed_in, figures)
+
     build = subprocess.run([f"{args.bin}/bench_config_build"], capture_output=True, text=True, check=True).stdout
     figures["config_build_1mb_ms"] = float(build.split(":")[1].split()[0])
+    orb = subprocess.run([f"{args.bin}/bench_orb_frame"], capture_output=True, text=True, check=True).stdout
+    for line in orb.splitlines():  # "orb frame 210: 2.468 ms"
+        size, ms = line.removeprefix("orb frame ").split(":")
+        figures[f"orb_frame_{size}_ms"] = float(ms.split()[0])
 
     f = figures
     ratios = {
@@ -223,17 +271,28 @@ def main():
         "home_from_cache": f["app_home_from_cache_ms"] / f["bare_first_frame_ms"],
         "rss_20s": f["app_rss_20s_mb"] / f["bare_rss_20s_mb"],
         "rss_after_tour": f["app_rss_after_tour_mb"] / f["bare_rss_20s_mb"],
+        "floor_first_frame": f["app_first_frame_ms"] / f["floor_first_frame_ms"],
+        "floor_rss_20s": f["app_rss_20s_mb"] / f["floor_rss_20s_mb"],
+        "floor_rss_after_tour": f["app_rss_after_tour_mb"] / f["floor_rss_20s_mb"],
     }
-    goals = {"first_frame": 1.3, "home_from_cache": 1.6, "rss_20s": 1.4, "rss_after_tour": 1.6}
+    goals = {"first_frame": 1.3, "home_from_cache": 1.6, "rss_20s": 1.4, "rss_after_tour": 1.6,
+             "floor_first_frame": 1.2, "floor_rss_20s": 1.25, "floor_rss_after_tour": 1.4}
     rows = [
         ("launch → first frame", f"{f['app_first_frame_ms']:.0f} ms", f"{f['bare_first_frame_ms']:.0f} ms", "first_frame"),
         ("CPU until the first frame", f"{f['app_cpu_to_first_frame_s']:.2f} s", f"{f['bare_cpu_to_first_frame_s']:.2f} s", "cpu_to_first_frame"),
         ("launch → home tab from cache (/me 5 s late)", f"{f['app_home_from_cache_ms']:.0f} ms", f"{f['bare_first_frame_ms']:.0f} ms", "home_from_cache"),
         ("memory 20 s after start", f"{f['app_rss_20s_mb']:.1f} MB", f"{f['bare_rss_20s_mb']:.1f} MB", "rss_20s"),
         ("memory after every tab and the chooser", f"{f['app_rss_after_tour_mb']:.1f} MB", f"{f['bare_rss_20s_mb']:.1f} MB", "rss_after_tour"),
+        ("against the libraries' floor:", "", "", None),
+        ("  launch → first frame", f"{f['app_first_frame_ms']:.0f} ms", f"{f['floor_first_frame_ms']:.0f} ms", "floor_first_frame"),
+        ("  memory 20 s after start", f"{f['app_rss_20s_mb']:.1f} MB", f"{f['floor_rss_20s_mb']:.1f} MB", "floor_rss_20s"),
+        ("  memory after every tab and the chooser", f"{f['app_rss_after_tour_mb']:.1f} MB", f"{f['floor_rss_20s_mb']:.1f} MB", "floor_rss_after_tour"),
     ]
     print(f"\n{'Figure':<46} {'Korvalink':>11} {'Bare':>9} {'Ratio':>7} {'Goal':>6}")
     for label, ours, theirs, key in rows:
+        if key is None:
+            print(label)
+            continue
         goal = f"≤{goals[key]}" if key in goals else ""
         print(f"{label:<46} {ours:>11} {theirs:>9} {ratios[key]:>6.2f}× {goal:>6}")
     print(f"\nQuiet CPU over {args.seconds} s (% of one core; goals: visible ≤ 0.5, hidden ≤ 0.1;"
@@ -241,6 +300,9 @@ def main():
     for name in list(states) + ["tv"]:
         print(f"  {name:<11} visible {f[f'cpu_{name}_visible_pct']:5.2f}   hidden {f[f'cpu_{name}_hidden_pct']:5.2f}")
     print(f"\nConfiguration from a 1 MB subscription: {f['config_build_1mb_ms']:.2f} ms per build (goal ≤ 5)")
+    print(f"Connecting orb, painting one frame: {f['orb_frame_210_ms']:.2f} ms at 210 px, {f['orb_frame_440_ms']:.2f} ms at 440 px"
+          " (the television's); at 60 frames a second")
+    print_endurance(figures)
     with open(args.json, "w") as out:
         json.dump({"launches": args.launches, "quiet_seconds": args.seconds, "figures": figures, "ratios": ratios},
                   out, indent=2)
