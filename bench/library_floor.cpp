@@ -21,6 +21,7 @@ int main(int argc, char **argv)
     tray.show();
     QSslSocket::supportsSsl(); // loads the TLS backend
     QKeychain::ReadPasswordJob read(QStringLiteral("Korvalink"));
+    read.setAutoDelete(false); // it lives on this stack
     read.setKey(QStringLiteral("kl_token"));
     read.start();
     QBluetoothDeviceDiscoveryAgent discovery;
