@@ -21,6 +21,25 @@ QColor withAlpha(QColor colour, double alpha)
     return colour;
 }
 
+// A circle's outline a pixel or two wide, drawn with the one-pixel (cosmetic) stroker: the
+// general stroker spends most of a frame on three such rings. As many one-pixel circles as the
+// outline is device pixels wide, spread across its width and sharing its ink.
+void paintThinRing(QPainter *painter, QPointF c, qreal radius, qreal width, QColor colour)
+{
+    const qreal scale = painter->deviceTransform().m11();
+    const qreal device = width * scale;
+    const int lines = std::max(1, qCeil(device));
+    colour.setAlphaF(std::min(1.0, colour.alphaF() * device / lines));
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    painter->setPen(pen);
+    const qreal spread = std::max<qreal>(0, device - 1) / scale; // from the first line's centre to the last's
+    for (int i = 0; i < lines; ++i) {
+        const qreal at = radius - spread / 2 + (lines > 1 ? spread * i / (lines - 1) : 0);
+        painter->drawEllipse(c, at, at);
+    }
+}
+
 void setUp(QVariantAnimation &animation, int ms, QEasingCurve curve, QQuickItem *item)
 {
     animation.setDuration(ms);
@@ -177,9 +196,7 @@ void OrbPainter::paintOrb(QPainter *painter, QPointF c, qreal r, double a) const
     const int rings = isConnecting ? 3 : 2;
     for (int i = 0; i < rings; ++i) {
         const double m = std::fmod(a * (isConnecting ? 3 : 1.2) + double(i) / rings, 1.0);
-        painter->setPen(QPen(withAlpha(tintColour, (1 - m) * (isConnecting ? 0.55 : 0.28)), 1.4));
-        const qreal radius = (1.02 + 0.42 * m) * r;
-        painter->drawEllipse(c, radius, radius);
+        paintThinRing(painter, c, (1.02 + 0.42 * m) * r, 1.4, withAlpha(tintColour, (1 - m) * (isConnecting ? 0.55 : 0.28)));
     }
 
     // Burst ring.
