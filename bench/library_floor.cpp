@@ -2,12 +2,12 @@
 // its first second loaded and started the way the program does — a widget application with a
 // tray icon, TLS, the key store asked once, Bluetooth's discovery made ready. Measured the same
 // way as the program: the floor its libraries set, before any of its own work.
+#include "bare_scene.h"
+
 #include <QApplication>
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QIcon>
 #include <QPixmap>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QSslSocket>
 #include <QSystemTrayIcon>
 #include <qt6keychain/keychain.h>
@@ -26,11 +26,7 @@ int main(int argc, char **argv)
     read.start();
     QBluetoothDeviceDiscoveryAgent discovery;
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { width: 420; height: 800; visible: true; color: '#04050D'\n"
-                    "Text { anchors.centerIn: parent; text: 'Korvalink'; color: 'white' } }");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window)
+    if (!showBareWindow(engine))
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { qInfo("first frame"); }, Qt::SingleShotConnection);
     return application.exec();
 }

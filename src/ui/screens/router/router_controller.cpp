@@ -169,6 +169,20 @@ QCoro::Task<std::unique_ptr<RouterSession>> RouterController::_connect(Preferenc
     co_return session;
 }
 
+std::function<void(QString)> RouterController::progressReport()
+{
+    return [self = QPointer(this)](const QString &text) {
+        if (self)
+            self->setProgress(text);
+    };
+}
+
+std::function<QCoro::Task<std::unique_ptr<RouterSession>>()> RouterController::connector(const QString &password) const
+{
+    return [&preferences = m_state->services().preferences, ip = m_info->ip.value_or(QString()), password,
+            limits = m_environment.session] { return _connect(preferences, ip, password, limits); };
+}
+
 bool RouterController::passwordGiven(const QString &password)
 {
     if (password.isEmpty())
@@ -189,19 +203,11 @@ QCoro::Task<> RouterController::_install(QString password)
     // What the operation needs is copied: it runs to its end even if the page closes.
     QPointer<RouterController> self(this);
     QPointer<AppState> state = m_state;
-    Preferences &preferences = m_state->services().preferences;
-    const QString ip = m_info->ip.value_or(QString());
-    const RouterEnvironment environment = m_environment;
     HomeRouterInstall steps;
-    steps.progress = [self](const QString &text) {
-        if (self)
-            self->setProgress(text);
-    };
+    steps.progress = progressReport();
     if (state->connection().status() != ConnectionState::VpnStatus::Off)
         steps.tunnelOff = [state] { return state->disconnectVpn(); };
-    steps.connect = [&preferences, ip, password, limits = environment.session] {
-        return _connect(preferences, ip, password, limits);
-    };
+    steps.connect = connector(password);
     steps.routerUrl = [state]() -> QCoro::Task<QString> {
         if (!state)
             throw RouterError(installBroken);
@@ -211,7 +217,7 @@ QCoro::Task<> RouterController::_install(QString password)
         if (state)
             co_await state->refreshMe();
     };
-    steps.settings = environment.install;
+    steps.settings = m_environment.install;
     clearError();
     setStep(Step::Working);
     std::exception_ptr failure;
@@ -239,15 +245,9 @@ QCoro::Task<> RouterController::_remove(QString password)
     if (!m_state || !m_info)
         co_return;
     QPointer<RouterController> self(this);
-    Preferences &preferences = m_state->services().preferences;
     HomeRouterRemoval steps;
-    steps.progress = [self](const QString &text) {
-        if (self)
-            self->setProgress(text);
-    };
-    steps.connect = [&preferences, ip = m_info->ip.value_or(QString()), password, limits = m_environment.session] {
-        return _connect(preferences, ip, password, limits);
-    };
+    steps.progress = progressReport();
+    steps.connect = connector(password);
     clearError();
     setStep(Step::Working);
     std::exception_ptr failure;

@@ -96,6 +96,10 @@ private:
     // Opens a session with the router's pinned key; the first key seen is pinned for good.
     static QCoro::Task<std::unique_ptr<RouterSession>> _connect(Preferences &preferences, QString ip, QString password,
                                                                 RouterSession::Limits limits);
+    // What an operation under way reports and how it reaches the router: both are copied into
+    // the operation, which runs to its end even if the page closes.
+    std::function<void(QString)> progressReport();
+    std::function<QCoro::Task<std::unique_ptr<RouterSession>>()> connector(const QString &password) const;
     void clearError();
     void _fail(const QString &message, bool keyChanged = false);
     // The failure's own sentence, or `otherwise`.
