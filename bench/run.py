@@ -98,6 +98,38 @@ def quiet_cpu(program, seconds):
     return (cpu_seconds(program.pid) - before) * 100 / seconds
 
 
+def quiet(argv, environment, ready, commands, seconds):
+    """CPU share over a quiet stretch, visible and then hidden, after the commands set a state."""
+    program = Program(argv, environment)
+    try:
+        program.wait_for(ready)
+        for index, command in enumerate(commands):
+            if index:
+                time.sleep(1)  # the screen the previous command opened is there
+            program.send(command)
+        time.sleep(11)  # past the ten idle seconds after which the clocks rest
+        visible = quiet_cpu(program, seconds)
+        program.send("hide")
+        time.sleep(2)
+        return visible, quiet_cpu(program, seconds)
+    finally:
+        program.end()
+
+
+def come_back(host, environment):
+    """One launch past the welcome page, so later launches are a returning user's."""
+    warm = Program(host, environment)
+    try:
+        warm.wait_for("first frame")
+        warm.send("onboarded")
+        warm.wait_for("home drawn")
+        time.sleep(3)  # the fresh profile is cached
+        warm.send("quit")
+        warm.process.wait(timeout=10)
+    finally:
+        warm.end()
+
+
 def control(service, path, body=None):
     request = urllib.request.Request(service + path, data=json.dumps(body or {}).encode(), method="POST",
                                      headers={"Content-Type": "application/json"})
@@ -148,7 +180,7 @@ def main():
     parser.add_argument("--launches", type=int, default=5)
     parser.add_argument("--seconds", type=int, default=60, help="length of each quiet-CPU measurement")
     parser.add_argument("--json", required=True)
-    parser.add_argument("--only", choices=["endurance"], help="only this part")
+    parser.add_argument("--only", choices=["endurance", "connecting"], help="only this part")
     args = parser.parse_args()
     env = dict(os.environ, KORVALINK_REPORT_FIRST_FRAME="1")
     bare = [f"{args.bin}/bare_window"]
@@ -161,6 +193,11 @@ def main():
     if args.only == "endurance":
         endurance(host, signed_in, figures)
         print_endurance(figures)
+        return
+    if args.only == "connecting":
+        come_back(host, signed_in)
+        visible, hidden = quiet(host, signed_in, "home drawn", ["state connecting"], args.seconds)
+        print(f"connecting: visible {visible:.2f}, hidden {hidden:.2f} (% of one core over {args.seconds} s)")
         return
 
     def launches(run):
@@ -185,16 +222,7 @@ def main():
         figures[f"{name}_rss_20s_mb"] = statistics.median(r[index][2] for r in runs)
 
     # A returning user: stored session and cached profile, "/me" answering only after 5 s.
-    warm = Program(host, signed_in)
-    try:
-        warm.wait_for("first frame")
-        warm.send("onboarded")
-        warm.wait_for("home drawn")
-        time.sleep(3)  # the fresh profile is cached
-        warm.send("quit")
-        warm.process.wait(timeout=10)
-    finally:
-        warm.end()
+    come_back(host, signed_in)
     control(args.service, "/control/fault", {"path": "/api/app/v1/me", "delay_ms": 5000})
 
     def home_from_cache():
@@ -224,29 +252,12 @@ def main():
 
     figures["app_rss_after_tour_mb"] = statistics.median(launches(after_tour))
 
-    # A quiet stretch, visible and then hidden, in each state.
-    def quiet(argv, environment, ready, commands):
-        program = Program(argv, environment)
-        try:
-            program.wait_for(ready)
-            for index, command in enumerate(commands):
-                if index:
-                    time.sleep(1)  # the screen the previous command opened is there
-                program.send(command)
-            time.sleep(11)  # past the ten idle seconds after which the clocks rest
-            visible = quiet_cpu(program, args.seconds)
-            program.send("hide")
-            time.sleep(2)
-            return visible, quiet_cpu(program, args.seconds)
-        finally:
-            program.end()
-
     states = {"off": "state off", "connecting": "state connecting", "on": "state on", "error": "state error"}
     for name, command in states.items():
-        figures[f"cpu_{name}_visible_pct"], figures[f"cpu_{name}_hidden_pct"] = quiet(host, signed_in, "home drawn", [command])
+        figures[f"cpu_{name}_visible_pct"], figures[f"cpu_{name}_hidden_pct"] = quiet(host, signed_in, "home drawn", [command], args.seconds)
     with tempfile.TemporaryDirectory() as stranger:  # nobody signed in on this machine yet
         figures["cpu_tv_visible_pct"], figures["cpu_tv_hidden_pct"] = quiet(host, dict(env, HOME=stranger), "first frame",
-                                                                         ["onboarded", "tv"])
+                                                                         ["onboarded", "tv"], args.seconds)
     bare_program = Program(bare, env)
     try:
         bare_program.wait_for("first frame")

@@ -3,6 +3,7 @@
 #include "app/palette.h"
 
 #include "ui/widgets/house_curve.h"
+#include "ui/widgets/pool_painting.h"
 #include "ui/widgets/texture_scale.h"
 
 #include <QConicalGradient>
@@ -158,8 +159,20 @@ void OrbPainter::itemChange(ItemChange change, const ItemChangeData &data)
         m_clock.listenWhileShown(this);
 }
 
-
+// At the display's rate (connecting) each frame is painted on a pool thread, where its many
+// antialiased edges are filled without hand-offs (pool_painting.h); a slower orb paints here
+// and keeps no frame.
 void OrbPainter::paint(QPainter *painter)
+{
+    if (m_clock.fps() < FrameClock::perFrameFrom) {
+        m_frame = QImage();
+        paintFrame(painter);
+        return;
+    }
+    paintThroughPool(painter, m_frame, [this](QPainter *onPool) { paintFrame(onPool); });
+}
+
+void OrbPainter::paintFrame(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const double s = shake();

@@ -57,6 +57,7 @@ protected:
 
 private:
     void fitTexture();
+    void paintFrame(QPainter *painter);
     void paintOrb(QPainter *painter, QPointF centre, qreal r, double phase) const;
     void paintStill(QPainter *painter, QPointF centre, qreal r) const;
     void paintBody(QPainter *painter, QPointF centre, qreal r) const;
@@ -83,4 +84,6 @@ private:
     };
     mutable QImage m_still;
     mutable StillKey m_stillKey;
+    // While frames come at the display's rate: the frame, painted on a pool thread.
+    QImage m_frame;
 };
