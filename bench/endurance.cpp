@@ -95,7 +95,7 @@ QCoro::Task<> endure(AppState &state, QQuickWindow &window, FakeEngine &engine, 
             co_await state.sendSupport(QStringLiteral("Сообщение %1").arg(round * 100 + i));
         for (int i = 0; i < 50 / rounds; ++i)
             co_await signOutAndIn(state);
-        co_await breathe(500ms); // the last deferred deletions and repaints
+        co_await breathe(2s); // the last replies, deferred deletions and repaints
         report(QStringLiteral("endurance round %1 rss_kb=%2 objects=%3").arg(round).arg(residentKb()).arg(liveObjects.load()));
     }
 }
