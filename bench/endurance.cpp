@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QtCore/private/qhooks_p.h>
 #include <atomic>
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -29,6 +30,14 @@ qint64 residentKb()
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What the allocations in the allocator's main arena hold (the main thread's, where the state
+// and the interface live), without the free pages it keeps.
+qint64 heapInUseKb()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 // Lets the loop run: frames drawn, replies read, objects handed to deleteLater gone.
@@ -96,6 +105,10 @@ QCoro::Task<> endure(AppState &state, QQuickWindow &window, FakeEngine &engine, 
         for (int i = 0; i < 50 / rounds; ++i)
             co_await signOutAndIn(state);
         co_await breathe(2s); // the last replies, deferred deletions and repaints
-        report(QStringLiteral("endurance round %1 rss_kb=%2 objects=%3").arg(round).arg(residentKb()).arg(liveObjects.load()));
+        report(QStringLiteral("endurance round %1 rss_kb=%2 heap_kb=%3 objects=%4")
+                   .arg(round)
+                   .arg(residentKb())
+                   .arg(heapInUseKb())
+                   .arg(liveObjects.load()));
     }
 }

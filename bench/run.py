@@ -155,11 +155,14 @@ def endurance(host, environment, figures):
     finally:
         program.end()
     rss = [int(r["rss_kb"]) for r in rounds]
+    heap = [int(r["heap_kb"]) for r in rounds]
     objects = [int(r["objects"]) for r in rounds]
     figures["endurance_minutes"] = (time.monotonic() - started) / 60
     figures["endurance_rss_kb"] = rss
+    figures["endurance_heap_kb"] = heap
     figures["endurance_objects"] = objects
     figures["endurance_rss_growth_mb"] = (rss[-1] - rss[0]) / 1024
+    figures["endurance_heap_growth_mb"] = (heap[-1] - heap[0]) / 1024
     figures["endurance_objects_growth"] = objects[-1] - objects[0]
 
 
@@ -168,9 +171,10 @@ def print_endurance(f):
           f" 50 sign-ins, in 10 rounds)")
     print("  round      " + " ".join(f"{i + 1:>7}" for i in range(len(f["endurance_rss_kb"]))))
     print("  RSS, MB    " + " ".join(f"{kb / 1024:7.1f}" for kb in f["endurance_rss_kb"]))
+    print("  heap, MB   " + " ".join(f"{kb / 1024:7.1f}" for kb in f["endurance_heap_kb"]))
     print("  objects    " + " ".join(f"{n:7d}" for n in f["endurance_objects"]))
     print(f"  growth after the warm-up: {f['endurance_rss_growth_mb']:+.2f} MB (goal ≤ 2), "
-          f"{f['endurance_objects_growth']:+d} objects (goal 0)")
+          f"{f['endurance_objects_growth']:+d} objects (goal 0); heap in use {f['endurance_heap_growth_mb']:+.2f} MB")
 
 
 def main():
