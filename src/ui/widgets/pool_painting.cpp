@@ -8,11 +8,11 @@
 void paintThroughPool(QPainter *painter, QImage &frame, const std::function<void(QPainter *)> &paint)
 {
     const QSize size(painter->device()->width(), painter->device()->height());
-    if (frame.size() != size)
-        frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
     const QTransform transform = painter->deviceTransform();
     QSemaphore done;
     const bool started = QThreadPool::globalInstance()->tryStart([&] {
+        if (frame.size() != size) // only once a pool thread took it: painted here, none is needed
+            frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
         frame.fill(Qt::transparent);
         QPainter onPool(&frame);
         onPool.setTransform(transform);
