@@ -51,6 +51,7 @@ QCoro::Task<> connectCycle(AppState &state, FakeEngine &engine, int cycle)
     if (cycle % 5 == 4 && state.connection().status() == ConnectionState::VpnStatus::On)
         co_await state.reconnect(QStringLiteral("Сеть сменилась — переподключаемся"));
     co_await state.disconnectVpn();
+    engine.configs.clear(); // the stand-in records every configuration for tests; a real engine keeps none
     co_await breathe();
 }
 
