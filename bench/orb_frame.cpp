@@ -1,5 +1,5 @@
 // What one frame of the connecting orb costs to paint, at the phone and television sizes:
-// the item paints into a cleared image of its own size as the scene graph has it do, frame
+// the item paints into a cleared image of its own size as it does for the scene graph, frame
 // after frame. Prints "orb frame <size>: <ms> ms" (median of the runs): processor time, every
 // thread's, so work handed to other threads counts too.
 #include "ui/widgets/connect_orb.h"
@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -43,8 +42,7 @@ int main(int argc, char **argv)
             constexpr int frames = 120;
             for (int frame = 0; frame < frames; ++frame) {
                 target.fill(Qt::transparent);
-                QPainter painter(&target);
-                orb.paint(&painter);
+                orb.render(target);
             }
             runs.push_back((processMilliseconds() - start) / frames);
         }

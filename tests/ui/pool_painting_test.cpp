@@ -26,26 +26,24 @@ void picture(QPainter *painter)
     }
 }
 
-QImage canvas()
+QImage paintedAtTwice()
 {
     QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    picture(&painter);
     return image;
 }
 } // namespace
 
-// The picture is the one painted directly: on a pool thread when one is free, here (without
-// waiting) when none is.
-TEST(PoolPainting, SamePictureOnAPoolThreadOrHere)
+// On a free pool thread the work runs there and paints the same picture as here; with every
+// pool thread busy it is not run, so the caller paints where it is instead of waiting.
+TEST(PoolPainting, RunsOnAFreePoolThreadOrNotAtAll)
 {
     QThreadPool &pool = *QThreadPool::globalInstance();
     const int threads = pool.maxThreadCount();
-    QImage direct = canvas();
-    {
-        QPainter painter(&direct);
-        painter.scale(2, 2);
-        picture(&painter);
-    }
+    const QImage here = paintedAtTwice();
     for (const bool busy : {false, true}) {
         SCOPED_TRACE(busy ? "every pool thread busy" : "a pool thread free");
         QSemaphore started, finish;
@@ -57,21 +55,21 @@ TEST(PoolPainting, SamePictureOnAPoolThreadOrHere)
             });
             started.acquire();
         }
-        bool onPool = false;
-        QImage frame;
-        QImage through = canvas();
-        {
-            QPainter painter(&through);
-            painter.scale(2, 2);
-            paintThroughPool(&painter, frame, [&](QPainter *onThread) {
-                onPool = pool.contains(QThread::currentThread());
-                finish.release(); // Qt's own fills need the pool again
-                picture(onThread);
-            });
-        }
+        bool ran = false, onPool = false;
+        QImage there;
+        const bool run = runOnFreePoolThread([&] {
+            ran = true;
+            onPool = pool.contains(QThread::currentThread());
+            there = paintedAtTwice();
+        });
+        finish.release();
         pool.waitForDone();
         pool.setMaxThreadCount(threads);
+        EXPECT_EQ(run, !busy);
+        EXPECT_EQ(ran, !busy);
         EXPECT_EQ(onPool, !busy);
-        EXPECT_TRUE(through == direct);
+        if (!busy) {
+            EXPECT_TRUE(there == here);
+        }
     }
 }

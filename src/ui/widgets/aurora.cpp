@@ -2,15 +2,17 @@
 
 #include "app/palette.h"
 
-#include "ui/widgets/texture_scale.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 #include <cmath>
 
-AuroraPainter::AuroraPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
+AuroraPainter::AuroraPainter(QQuickItem *parent) : PaintedItem(parent)
 {
     setOpaquePainting(true);
+    // Soft light only: at a quarter of the resolution the picture differs from a full one by
+    // two levels of 255 at most, as at half, for a sixteenth of the memory.
+    setTextureScale(0.25);
 }
 
 void AuroraPainter::setEnergy(qreal energy)
@@ -39,17 +41,9 @@ void AuroraPainter::setAnimated(bool animated)
     emit animatedChanged();
 }
 
-void AuroraPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    // Soft light only: at a quarter of the resolution the picture differs from a full one by
-    // two levels of 255 at most, as at half, for a sixteenth of the memory.
-    setTextureScale(*this, 0.25);
-}
-
 void AuroraPainter::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    QQuickPaintedItem::itemChange(change, data);
+    PaintedItem::itemChange(change, data);
     if (change == ItemSceneChange || change == ItemVisibleHasChanged)
         m_clock.listenWhileShown(this);
 }

@@ -5,11 +5,11 @@
 #include "ui/widgets/frame_clock.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "ui/widgets/painted_item.h"
 
 // The animated backdrop: three soft blobs drifting on the background colour, paced by a
 // 12 fps clock that rests with the window; energy and tint are animated by the caller.
-class AuroraPainter : public QQuickPaintedItem {
+class AuroraPainter : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal energy READ energy WRITE setEnergy NOTIFY energyChanged)
@@ -39,7 +39,6 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     FrameClock m_clock{fps};

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-KlBrandText::KlBrandText(QQuickItem *parent) : QQuickPaintedItem(parent)
+KlBrandText::KlBrandText(QQuickItem *parent) : PaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &KlBrandText::layoutChanged, this, &KlBrandText::relayout);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QFont>
-#include <QQuickPaintedItem>
+#include "ui/widgets/painted_item.h"
 
 // Text whose glyphs are filled with the brand gradient laid across the text's own box.
-class KlBrandText : public QQuickPaintedItem {
+class KlBrandText : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY layoutChanged)

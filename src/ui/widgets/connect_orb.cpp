@@ -4,7 +4,6 @@
 
 #include "ui/widgets/house_curve.h"
 #include "ui/widgets/pool_painting.h"
-#include "ui/widgets/texture_scale.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
@@ -49,7 +48,7 @@ void setUp(QVariantAnimation &animation, int ms, QEasingCurve curve, QQuickItem 
 }
 } // namespace
 
-OrbPainter::OrbPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
+OrbPainter::OrbPainter(QQuickItem *parent) : PaintedItem(parent)
 {
     setAntialiasing(true);
     setUp(m_shake, 520, QEasingCurve::Linear, this);
@@ -86,6 +85,7 @@ OrbPainter::Icon OrbPainter::iconFor(int status)
 void OrbPainter::setStatus(int status)
 {
     m_clock.setFps(status == connecting ? 60 : 20);
+    setReusesCanvas(everyFrame());
     if (status == m_status)
         return;
     m_status = status;
@@ -127,6 +127,7 @@ void OrbPainter::setCalm(bool calm)
     if (calm == !m_clock.enabled())
         return;
     m_clock.setEnabled(!calm);
+    setReusesCanvas(everyFrame());
     emit calmChanged();
     update();
 }
@@ -136,43 +137,31 @@ void OrbPainter::setRenderScale(qreal scale)
     if (qFuzzyCompare(scale, m_renderScale))
         return;
     m_renderScale = scale;
-    fitTexture();
+    setTextureScale(scale);
     emit renderScaleChanged();
-}
-
-void OrbPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    fitTexture();
-}
-
-void OrbPainter::fitTexture()
-{
-    setTextureScale(*this, m_renderScale);
-    update();
 }
 
 void OrbPainter::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    QQuickPaintedItem::itemChange(change, data);
+    PaintedItem::itemChange(change, data);
     if (change == ItemSceneChange || change == ItemVisibleHasChanged)
         m_clock.listenWhileShown(this);
 }
 
 // At the display's rate (connecting) each frame is painted on a pool thread, where its many
-// antialiased edges are filled without hand-offs (pool_painting.h); a slower orb paints here
-// and keeps no frame.
-void OrbPainter::paint(QPainter *painter)
+// antialiased edges are filled without hand-offs (pool_painting.h); a slower orb paints here.
+void OrbPainter::render(QImage &canvas)
 {
-    if (m_clock.fps() < FrameClock::perFrameFrom) {
-        m_frame = QImage();
-        paintFrame(painter);
-        return;
-    }
-    paintThroughPool(painter, m_frame, [this](QPainter *onPool) { paintFrame(onPool); });
+    if (!everyFrame() || !runOnFreePoolThread([&] { PaintedItem::render(canvas); }))
+        PaintedItem::render(canvas);
 }
 
-void OrbPainter::paintFrame(QPainter *painter)
+bool OrbPainter::everyFrame() const
+{
+    return m_clock.enabled() && m_clock.fps() >= FrameClock::perFrameFrom;
+}
+
+void OrbPainter::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const double s = shake();

@@ -4,13 +4,13 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include "ui/widgets/painted_item.h"
 #include <QVariantAnimation>
 
 // The glowing sphere of the home tab: colour, glow, ripples, centre icon and a spinning arc
 // tell the connection state; it shakes when a connect fails and sends out a ring when the
 // tunnel comes up. Paints a square of 1.5 × size with the orb at its centre.
-class OrbPainter : public QQuickPaintedItem {
+class OrbPainter : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // 0 off, 1 connecting, 2 on, 3 error (the application state's VpnStatus).
@@ -44,6 +44,7 @@ public:
     static Icon iconFor(int status);
 
     void paint(QPainter *painter) override;
+    void render(QImage &canvas) override;
 
 signals:
     void statusChanged();
@@ -53,11 +54,9 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    void fitTexture();
-    void paintFrame(QPainter *painter);
+    bool everyFrame() const; // painted at the display's rate
     void paintOrb(QPainter *painter, QPointF centre, qreal r, double phase) const;
     void paintStill(QPainter *painter, QPointF centre, qreal r) const;
     void paintBody(QPainter *painter, QPointF centre, qreal r) const;
@@ -84,6 +83,4 @@ private:
     };
     mutable QImage m_still;
     mutable StillKey m_stillKey;
-    // While frames come at the display's rate: the frame, painted on a pool thread.
-    QImage m_frame;
 };

@@ -111,7 +111,7 @@ void EmojiCompositions::clear() { cache() = Cache{}; }
 
 int EmojiCompositions::decodes() { return cache().decodes; }
 
-KlEmoji::KlEmoji(QQuickItem *parent) : QQuickPaintedItem(parent)
+KlEmoji::KlEmoji(QQuickItem *parent) : PaintedItem(parent)
 {
     setAntialiasing(true);
     connect(&Motion::instance(), &Motion::calmChanged, this, &KlEmoji::_sync);
@@ -149,13 +149,13 @@ bool KlEmoji::shown() const { return isComponentComplete() && window() && isVisi
 
 void KlEmoji::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    PaintedItem::componentComplete();
     _load();
 }
 
 void KlEmoji::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    QQuickPaintedItem::itemChange(change, data);
+    PaintedItem::itemChange(change, data);
     if (change == ItemSceneChange || change == ItemVisibleHasChanged) {
         if (shown()) {
             _load();

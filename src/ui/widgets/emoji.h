@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include "ui/widgets/painted_item.h"
 #include <QString>
 #include <list>
 #include <memory>
@@ -41,7 +41,7 @@ public:
 
 // A small looping animated emoji by name, driven by the shared emoji clock; a still frame at
 // 60 % under reduced motion; an empty square while loading or when the asset is missing.
-class KlEmoji : public QQuickPaintedItem {
+class KlEmoji : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)

@@ -1,21 +1,15 @@
 #include "ui/widgets/glow.h"
 
-#include "ui/widgets/texture_scale.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
-KlGlow::KlGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
+KlGlow::KlGlow(QQuickItem *parent) : PaintedItem(parent)
 {
     setAntialiasing(true);
+    setTextureScale(0.5); // a blur has no detail to lose
     connect(this, &KlGlow::styleChanged, this, [this] { update(); });
-}
-
-void KlGlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    setTextureScale(*this, 0.5); // a blur has no detail to lose
 }
 
 namespace {

@@ -3,11 +3,11 @@
 #include "app/palette.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "ui/widgets/painted_item.h"
 
 // A soft drop shadow (the house glow) behind a rounded rectangle or circle the size of this
 // item's `shape` box. Drawn in C++ so it also shows with the software renderer.
-class KlGlow : public QQuickPaintedItem {
+class KlGlow : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color MEMBER m_color NOTIFY styleChanged)
@@ -22,9 +22,6 @@ class KlGlow : public QQuickPaintedItem {
 public:
     explicit KlGlow(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
-
-protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 signals:
     void styleChanged();

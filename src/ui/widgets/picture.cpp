@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QtDebug>
 
-KlPicture::KlPicture(QQuickItem *parent) : QQuickPaintedItem(parent)
+KlPicture::KlPicture(QQuickItem *parent) : PaintedItem(parent)
 {
     setAntialiasing(true);
 }

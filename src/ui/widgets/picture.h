@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include "ui/widgets/painted_item.h"
 #include <QString>
 
 // A picture file fitted into the item with its aspect kept, its corners rounded to `radius`,
 // and decoded at the size it is shown. Unlike Image it reads with the format its name gives,
 // so Qt never loads every image-format plug-in to ask which of them can read it (about 5 ms
 // of CPU before the first frame).
-class KlPicture : public QQuickPaintedItem {
+class KlPicture : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // The picture's file, such as ":/assets/logo-mark.png".

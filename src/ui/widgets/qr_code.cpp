@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <qrencode.h>
 
-QrCode::QrCode(QQuickItem *parent) : QQuickPaintedItem(parent)
+QrCode::QrCode(QQuickItem *parent) : PaintedItem(parent)
 {
     setFillColor(Qt::white);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "ui/widgets/painted_item.h"
 
 // A QR code of `text`, black modules on white, filling the item.
-class QrCode : public QQuickPaintedItem {
+class QrCode : public PaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

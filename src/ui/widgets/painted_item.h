@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickItem>
+
+// An item drawn with QPainter into an image that becomes its texture, painted again whenever
+// it is updated or resized. Unlike QQuickPaintedItem it holds its picture once: with Qt 6.4's
+// software renderer a QQuickPaintedItem keeps its first, blank picture in a texture no one
+// draws and paints into a copy, so every painted item held its picture twice.
+class PaintedItem : public QQuickItem {
+    Q_OBJECT
+
+public:
+    explicit PaintedItem(QQuickItem *parent = nullptr);
+
+    // Paints in item units, with antialiasing when the item has it on.
+    virtual void paint(QPainter *painter) = 0;
+    // Paints the picture into `canvas`, scaled from the item's size to the canvas's.
+    virtual void render(QImage &canvas);
+
+protected:
+    // The picture's resolution against the display's: soft pictures (glows, the aurora) look
+    // the same at a fraction of it for a fraction of the memory; a picture shown scaled up
+    // stays sharp painted at that scale.
+    void setTextureScale(qreal scale);
+    // What the picture starts from; ignored by an opaque item, which covers every pixel itself.
+    void setFillColor(const QColor &colour);
+    void setOpaquePainting(bool opaque);
+    // For a picture painted at the display's rate: the pixels of the frame before last are
+    // painted over instead of new ones allocated for every frame. Off, no pixels are held
+    // beside the texture's.
+    void setReusesCanvas(bool reuse);
+
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    QSize texturePixels() const; // for the item's size, the texture scale and the display
+    QImage canvas(QSize pixels);
+
+    qreal m_textureScale = 1;
+    QColor m_fill = Qt::transparent;
+    bool m_opaque = false;
+    bool m_reuse = false;
+    QImage m_shown; // shares the texture's pixels, while reusing
+    QImage m_spare; // the frame before, free to paint over
+};
