@@ -43,6 +43,19 @@ qint64 heapInUseKb()
 // Lets the loop run: frames drawn, replies read, objects handed to deleteLater gone.
 QCoro::Task<> breathe(std::chrono::milliseconds time = 20ms) { co_await sleepFor(time); }
 
+// Lets the last replies, deferred deletions and repaints finish: two quiet seconds, then
+// longer while objects still come and go (a reply held up on a busy machine), up to ten.
+QCoro::Task<> settle()
+{
+    co_await breathe(2s);
+    for (int second = 0; second < 8; ++second) {
+        const qint64 before = liveObjects.load();
+        co_await breathe(1s);
+        if (liveObjects.load() == before)
+            break;
+    }
+}
+
 QCoro::Task<> connectCycle(AppState &state, FakeEngine &engine, int cycle)
 {
     engine.startFailure = cycle % 10 == 9 ? QStringLiteral("VPN не запустился. Закройте другие VPN-программы и попробуйте ещё раз")
@@ -105,7 +118,7 @@ QCoro::Task<> endure(AppState &state, QQuickWindow &window, FakeEngine &engine, 
             co_await state.sendSupport(QStringLiteral("Сообщение %1").arg(round * 100 + i));
         for (int i = 0; i < 50 / rounds; ++i)
             co_await signOutAndIn(state);
-        co_await breathe(2s); // the last replies, deferred deletions and repaints
+        co_await settle();
         report(QStringLiteral("endurance round %1 rss_kb=%2 heap_kb=%3 objects=%4")
                    .arg(round)
                    .arg(residentKb())

@@ -75,11 +75,12 @@ QSGNode *PaintedItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->setSourceRect(QRectF(QPointF(0, 0), pixels));
     node->setRect(boundingRect());
     node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
-    // The texture shares the canvas's pixels; the one it replaced is gone, so the frame it
-    // showed is held here only.
-    m_spare = m_reuse ? std::exchange(m_shown, canvas) : QImage();
-    if (!m_reuse)
-        m_shown = QImage();
+    // The texture shares the canvas's pixels; the one it replaced is gone, so the frame that
+    // one showed is held here only.
+    if (m_reuse)
+        m_spare = std::exchange(m_shown, canvas);
+    else
+        m_spare = m_shown = QImage();
     return node;
 }
 
