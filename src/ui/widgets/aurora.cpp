@@ -2,7 +2,6 @@
 
 #include "app/palette.h"
 
-
 #include <QPainter>
 #include <QRadialGradient>
 #include <cmath>
@@ -47,7 +46,6 @@ void AuroraPainter::itemChange(ItemChange change, const ItemChangeData &data)
     if (change == ItemSceneChange || change == ItemVisibleHasChanged)
         m_clock.listenWhileShown(this);
 }
-
 
 void AuroraPainter::paint(QPainter *painter)
 {

@@ -1,6 +1,5 @@
 #include "ui/widgets/glow.h"
 
-
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
