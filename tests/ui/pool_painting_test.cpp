@@ -46,6 +46,7 @@ TEST(PoolPainting, RunsOnAFreePoolThreadOrNotAtAll)
     const QImage here = paintedAtTwice();
     for (const bool busy : {false, true}) {
         SCOPED_TRACE(busy ? "every pool thread busy" : "a pool thread free");
+        pool.waitForDone(); // the pool is the whole program's: earlier work may still be in it
         QSemaphore started, finish;
         if (busy) {
             pool.setMaxThreadCount(1);

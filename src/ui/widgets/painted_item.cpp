@@ -35,18 +35,22 @@ void PaintedItem::setReusesCanvas(bool reuse)
     m_reuse = reuse;
 }
 
+qreal PaintedItem::pixelsPerUnit() const
+{
+    return m_textureScale * (window() ? window()->effectiveDevicePixelRatio() : 1.0);
+}
+
 QSize PaintedItem::texturePixels() const
 {
-    const qreal scale = m_textureScale * (window() ? window()->effectiveDevicePixelRatio() : 1.0);
     if (width() <= 0 || height() <= 0)
         return {};
-    return {qMax(1, qCeil(width() * scale)), qMax(1, qCeil(height() * scale))};
+    return {qMax(1, qCeil(width() * pixelsPerUnit())), qMax(1, qCeil(height() * pixelsPerUnit()))};
 }
 
 void PaintedItem::render(QImage &canvas)
 {
     QPainter painter(&canvas);
-    painter.scale(canvas.width() / width(), canvas.height() / height());
+    painter.scale(pixelsPerUnit(), pixelsPerUnit());
     if (antialiasing())
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     paint(&painter);
@@ -61,8 +65,7 @@ QSGNode *PaintedItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return nullptr;
     }
     QImage canvas = this->canvas(pixels);
-    if (!m_opaque)
-        canvas.fill(m_fill);
+    canvas.fill(m_fill); // an opaque item's too: its last pixels may lie partly past its edge
     render(canvas);
 
     auto *node = static_cast<QSGImageNode *>(old);
@@ -73,7 +76,8 @@ QSGNode *PaintedItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->setTexture(window()->createTextureFromImage(
         canvas, m_opaque ? QQuickWindow::CreateTextureOptions() : QQuickWindow::TextureHasAlphaChannel));
     node->setSourceRect(QRectF(QPointF(0, 0), pixels));
-    node->setRect(boundingRect());
+    // Whole pixels at the chosen resolution, so a picture at the display's is not resampled.
+    node->setRect(QRectF(0, 0, pixels.width() / pixelsPerUnit(), pixels.height() / pixelsPerUnit()));
     node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     // The texture shares the canvas's pixels; the one it replaced is gone, so the frame that
     // one showed is held here only.

@@ -16,7 +16,7 @@ public:
 
     // Paints in item units, with antialiasing when the item has it on.
     virtual void paint(QPainter *painter) = 0;
-    // Paints the picture into `canvas`, scaled from the item's size to the canvas's.
+    // Paints the picture into `canvas`, at the texture's pixels per item unit.
     virtual void render(QImage &canvas);
 
 protected:
@@ -24,7 +24,7 @@ protected:
     // the same at a fraction of it for a fraction of the memory; a picture shown scaled up
     // stays sharp painted at that scale.
     void setTextureScale(qreal scale);
-    // What the picture starts from; ignored by an opaque item, which covers every pixel itself.
+    // What the picture starts from.
     void setFillColor(const QColor &colour);
     void setOpaquePainting(bool opaque);
     // For a picture painted at the display's rate: the pixels of the frame before last are
@@ -36,7 +36,8 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    QSize texturePixels() const; // for the item's size, the texture scale and the display
+    qreal pixelsPerUnit() const; // the texture scale on the display
+    QSize texturePixels() const; // the item's size in those pixels, rounded up
     QImage canvas(QSize pixels);
 
     qreal m_textureScale = 1;
