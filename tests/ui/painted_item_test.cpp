@@ -9,9 +9,9 @@ namespace {
 class HalfPainted : public PaintedItem {
 public:
     using PaintedItem::setFillColor;
-    using PaintedItem::setReusesCanvas;
     using PaintedItem::setTextureScale;
     QColor colour = Qt::red;
+    bool everyFrame = false;
     QList<const uchar *> canvases;
 
     void paint(QPainter *painter) override
@@ -19,6 +19,7 @@ public:
         canvases.append(static_cast<const QImage *>(painter->device())->constBits());
         painter->fillRect(QRectF(0, 0, width() / 2, height()), colour);
     }
+    bool paintsEveryFrame() const override { return everyFrame; }
 };
 
 std::unique_ptr<QQuickWindow> blackWindow()
@@ -67,7 +68,7 @@ TEST(PaintedItem, ReusingPaintsOverTheFrameBeforeLast)
 {
     const auto window = blackWindow();
     HalfPainted item;
-    item.setReusesCanvas(true);
+    item.everyFrame = true;
     item.setSize(QSizeF(200, 100));
     item.setParentItem(window->contentItem());
     for (int frame = 0; frame < 4; ++frame) {

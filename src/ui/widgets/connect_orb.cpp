@@ -85,7 +85,6 @@ OrbPainter::Icon OrbPainter::iconFor(int status)
 void OrbPainter::setStatus(int status)
 {
     m_clock.setFps(status == connecting ? 60 : 20);
-    setReusesCanvas(everyFrame());
     if (status == m_status)
         return;
     m_status = status;
@@ -127,7 +126,6 @@ void OrbPainter::setCalm(bool calm)
     if (calm == !m_clock.enabled())
         return;
     m_clock.setEnabled(!calm);
-    setReusesCanvas(everyFrame());
     emit calmChanged();
     update();
 }
@@ -152,11 +150,11 @@ void OrbPainter::itemChange(ItemChange change, const ItemChangeData &data)
 // antialiased edges are filled without hand-offs (pool_painting.h); a slower orb paints here.
 void OrbPainter::render(QImage &canvas)
 {
-    if (!everyFrame() || !runOnFreePoolThread([&] { PaintedItem::render(canvas); }))
+    if (!paintsEveryFrame() || !runOnFreePoolThread([&] { PaintedItem::render(canvas); }))
         PaintedItem::render(canvas);
 }
 
-bool OrbPainter::everyFrame() const
+bool OrbPainter::paintsEveryFrame() const
 {
     return m_clock.enabled() && m_clock.fps() >= FrameClock::perFrameFrom;
 }

@@ -54,9 +54,9 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
+    bool paintsEveryFrame() const override;
 
 private:
-    bool everyFrame() const; // painted at the display's rate
     void paintOrb(QPainter *painter, QPointF centre, qreal r, double phase) const;
     void paintStill(QPainter *painter, QPointF centre, qreal r) const;
     void paintBody(QPainter *painter, QPointF centre, qreal r) const;

@@ -30,11 +30,6 @@ void PaintedItem::setOpaquePainting(bool opaque)
     update();
 }
 
-void PaintedItem::setReusesCanvas(bool reuse)
-{
-    m_reuse = reuse;
-}
-
 qreal PaintedItem::pixelsPerUnit() const
 {
     return m_textureScale * (window() ? window()->effectiveDevicePixelRatio() : 1.0);
@@ -81,7 +76,7 @@ QSGNode *PaintedItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     // The texture shares the canvas's pixels; the one it replaced is gone, so the frame that
     // one showed is held here only.
-    if (m_reuse)
+    if (paintsEveryFrame())
         m_spare = std::exchange(m_shown, canvas);
     else
         m_spare = m_shown = QImage();

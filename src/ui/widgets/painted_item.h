@@ -27,10 +27,10 @@ protected:
     // What the picture starts from.
     void setFillColor(const QColor &colour);
     void setOpaquePainting(bool opaque);
-    // For a picture painted at the display's rate: the pixels of the frame before last are
-    // painted over instead of new ones allocated for every frame. Off, no pixels are held
-    // beside the texture's.
-    void setReusesCanvas(bool reuse);
+    // Whether the picture is painted at the display's rate now: then the pixels of the frame
+    // before last are painted over instead of new ones allocated for every frame; otherwise
+    // no pixels are held beside the texture's.
+    virtual bool paintsEveryFrame() const { return false; }
 
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -43,7 +43,6 @@ private:
     qreal m_textureScale = 1;
     QColor m_fill = Qt::transparent;
     bool m_opaque = false;
-    bool m_reuse = false;
     QImage m_shown; // shares the texture's pixels, while reusing
     QImage m_spare; // the frame before, free to paint over
 };
